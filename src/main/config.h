@@ -1,0 +1,46 @@
+// The per-user settings file: read once at start, written whole after each change.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Config {
+  std::string url;
+  std::string username;
+  std::vector<std::string> extra_pins;
+  std::string my_ext;
+  std::string company;
+  std::vector<std::string> wb_hidden;
+  bool wb_detail = true;
+  bool wb_members = true;
+  bool wb_chime = true;
+  std::vector<std::string> nav_closed;
+
+  bool operator==(const Config&) const = default;
+};
+
+// What the reader expected when the text is neither an object nor an array.
+inline constexpr std::string_view config_expected_text = "struct Config";
+
+// Field number 0..9 in file order; 10 marks a key the reader ignores.
+int config_field(std::string_view key);
+
+std::filesystem::path config_path();
+
+// The strict reader: a JSON object (known keys once each, each of its own type, url and
+// username required) or an array of the values in field order. nullopt on any fault.
+std::optional<Config> deserialize_config(std::string_view text);
+
+// The file's exact bytes: two-space indentation, keys in field order, no final newline.
+std::string serialize_config(const Config& c);
+
+// Reads config_path(); the defaults on any failure.
+Config load_config();
+
+// Writes the file at `path` (a temporary file in the same folder renamed over the old
+// one, so a failed write never leaves half a file). Returns false on failure; callers
+// in the interface ignore it.
+bool write_config_file(const std::filesystem::path& path, const Config& c);
+void save_config(const Config& c);

@@ -1,0 +1,146 @@
+#include "main/demo.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "model/collectors.h"
+#include "platform/platform.h"
+#include "reports/report_run.h"
+#include "wizard/wizard.h"
+
+namespace {
+constexpr const char* kAdminResources[] = {"saved", "schedules", "templates", "sendlog",
+                                           "shifts", "users", "activity", "settings"};
+}
+
+Page demo_page(std::optional<std::string_view> page, std::optional<std::string_view> rg_page) {
+  if (!page) return Page::Dashboard;
+  // Report keys first (the first page with that key), then page names.
+  for (const auto& info : all_pages())
+    if (!info.report_key.empty() && info.report_key == *page) {
+      if (info.page == Page::RgSummary && rg_page) {
+        if (*rg_page == "calls") return Page::RgCalls;
+        if (*rg_page == "members") return Page::RgMembers;
+        if (*rg_page == "missed") return Page::RgMissed;
+      }
+      return info.page;
+    }
+  static const std::pair<std::string_view, Page> names[] = {
+      {"saved", Page::Saved},       {"schedules", Page::Email}, {"shifts", Page::Shifts},
+      {"users", Page::Users},       {"activity", Page::Activity}, {"settings", Page::Settings},
+      {"live", Page::Live},         {"wallboard", Page::Wallboard},
+  };
+  for (const auto& [name, p] : names)
+    if (name == *page) return p;
+  return Page::Dashboard;
+}
+
+Json load_demo_json(std::string_view folder, std::string_view name) {
+  std::string path = std::string(folder) + "/" + std::string(name) + ".json";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Json();
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return parse_json_or_null(buf.str());
+}
+
+std::optional<std::uint64_t> parse_demo_uint(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  for (char c : s)
+    if (c < '0' || c > '9') return std::nullopt;
+  std::uint64_t v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+float parse_demo_float(std::string_view s) {
+  std::string text(s);
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return 0.0f;
+  char* end = nullptr;
+  float v = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return 0.0f;
+  return v;
+}
+
+void setup_demo(App& app, const std::string& folder) {
+  app.meta = load_demo_json(folder, "meta");
+  if (app.meta.is_object()) {
+    if (member(app.meta, "queues").is_array()) app.queues = collect_queue_ids(member(app.meta, "queues"));
+    if (member(app.meta, "agents").is_array()) app.agents = collect_agent_ids(member(app.meta, "agents"));
+  }
+  auto page_env = platform::env("ORVANTA_PAGE");
+  auto rg_env = platform::env("ORVANTA_RGPAGE");
+  app.page = demo_page(page_env ? std::optional<std::string_view>(*page_env) : std::nullopt,
+                       rg_env ? std::optional<std::string_view>(*rg_env) : std::nullopt);
+  app.period = 3;
+  app.display_name = "Δοκιμή";
+  app.logged_in = !platform::env("ORVANTA_LOGIN").has_value();
+  app.report_requested_at = Clock::now() + std::chrono::seconds(100000);
+
+  if (is_live_page(app.page)) {
+    app.live = load_demo_json(folder, "live");
+    app.live_updated_at = Clock::now();
+    // A description that is neither an object nor null cannot carry "me": start afresh.
+    if (!app.meta.is_object()) app.meta = Json::object();
+    app.meta["me"] = Json{{"can_act", true}};
+    app.config.my_ext = "102";
+  } else if (is_report_page(app.page)) {
+    Json reply = load_demo_json(folder, *page_report_key(app.page));
+    app.loaded_report = LoadedReport{std::move(reply), app.page, period_label(app)};
+  }
+  rebuild_report_view(app);
+
+  for (const char* name : kAdminResources) {
+    Json v = load_demo_json(folder, std::string("admin_") + name);
+    if (!v.is_null()) app.admin_cache[name] = std::move(v);
+  }
+  if (auto tab = platform::env("ORVANTA_TAB"))
+    if (auto n = parse_demo_uint(*tab)) app.email_tab = *n;
+  if (auto closed = platform::env("ORVANTA_NAVCLOSED")) {
+    app.config.nav_closed.clear();
+    std::string_view rest(*closed);
+    while (true) {
+      auto comma = rest.find(',');
+      app.config.nav_closed.emplace_back(rest.substr(0, comma));
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+  }
+  if (auto wiz = platform::env("ORVANTA_WIZARD"))
+    if (auto step = parse_demo_uint(*wiz)) {
+      open_report_wizard(app);
+      if (app.wizard) {
+        // The wizard has six steps; a larger number shows the last one.
+        app.wizard->step = static_cast<std::size_t>(*step > 5 ? 5 : *step);
+        app.wizard->name = "Γραμματεία – προηγούμενος μήνας";
+      }
+    }
+  if (auto call = platform::env("ORVANTA_DETAIL")) {
+    Json reply = load_demo_json(folder, "detail");
+    CallDetailState st;
+    st.call_id = *call;
+    st.tables = build_call_detail(reply);
+    st.reply = std::move(reply);
+    app.call_detail = std::move(st);
+  }
+  DemoState d;
+  d.demo_shot = platform::env("ORVANTA_SHOT");
+  if (auto scroll = platform::env("ORVANTA_SCROLL")) d.demo_scroll = parse_demo_float(*scroll);
+  app.demo = d;
+}
+
+void demo_frame_step(App& app) {
+  if (!app.demo) return;
+  DemoState& d = *app.demo;
+  d.demo_frames += 1;
+  request_repaint_at(app, Clock::now());
+  if (d.demo_frames >= 13 && !d.demo_shot_taken) {
+    d.demo_shot_taken = true;
+    if (d.demo_shot) app.ui.screenshot = *d.demo_shot;
+  }
+}

@@ -1,0 +1,3 @@
+#include "main/window.h"
+
+int main() { return run_window(); }

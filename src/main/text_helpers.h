@@ -1,0 +1,26 @@
+// Small text and date helpers shared by most pages.
+#pragma once
+#include <chrono>
+#include <string>
+#include <string_view>
+
+// Appends `in` to `out` with the lower-case accented Greek vowels made plain.
+void strip_greek_accents(std::string_view in, std::string& out);
+
+// The calendar date the program computes with, and the date the picker widget edits.
+using Date = std::chrono::year_month_day;
+struct PickerDate {
+  int year = 1970;
+  unsigned month = 1;
+  unsigned day = 1;
+  bool operator==(const PickerDate&) const = default;
+  auto operator<=>(const PickerDate&) const = default;
+};
+
+PickerDate to_picker_date(Date d);
+Date from_picker_date(PickerDate d);
+
+// Today's date in the local time zone.
+Date local_today();
+// Adds (or with a negative n subtracts) whole days.
+Date add_days(Date d, int n);

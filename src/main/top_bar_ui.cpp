@@ -1,0 +1,35 @@
+// The top bar: company, program title, and at the right the user, the PBX node and logout.
+#include <imgui.h>
+
+#include "main/shell_ui.h"
+#include "model/format.h"
+#include "ui/style.h"
+#include "ui/widgets.h"
+
+void top_bar_ui(App& app) {
+  float row_h = ImGui::GetContentRegionAvail().y;
+  auto centred = [&](float h) { ImGui::SetCursorPosY(ImGui::GetStyle().WindowPadding.y + (row_h - h) * 0.5f); };
+  if (!app.config.company.empty()) {
+    ImVec4 c = rgb(205, 226, 251);
+    centred(ImGui::GetFontSize());
+    bold_label(app.config.company, 14, &c);
+    ImGui::SameLine();
+  }
+  centred(18 * 1.15f);
+  bold_label("Ορβάντα", 18, &colors::white);
+
+  // Right end, right to left: the logout button, then the user label.
+  std::string user = app.display_name + "  ·  " + json_text(member(app.meta, "node"));
+  std::string shown = ui_text(user);
+  float button_w = ImGui::CalcTextSize("Αποσύνδεση").x + ImGui::GetStyle().FramePadding.x * 2;
+  float label_w = ImGui::CalcTextSize(shown.c_str()).x;
+  float right = ImGui::GetWindowContentRegionMax().x;
+  ImGui::SameLine(right - button_w - ImGui::GetStyle().ItemSpacing.x - label_w);
+  centred(ImGui::GetFontSize());
+  label_colored(user, colors::white);
+  ImGui::SameLine(right - button_w);
+  centred(ImGui::GetFrameHeight());
+  if (button("Αποσύνδεση")) {
+    // The session ends with the connection layer's logout.
+  }
+}

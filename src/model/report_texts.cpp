@@ -1,0 +1,32 @@
+#include "model/report_texts.h"
+
+#include <charconv>
+#include <string>
+
+std::int64_t read_default_service_level(const Json& meta) {
+  const Json& v = member(member(meta, "settings"), "default_sl");
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    std::string_view digits(s);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+      negative = digits[0] == '-';
+      digits.remove_prefix(1);
+    }
+    bool all_digits = !digits.empty();
+    for (char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
+    if (all_digits) {
+      // Parse with the sign so the most negative value still fits.
+      std::string signed_text = (negative ? "-" : "") + std::string(digits);
+      std::int64_t out = 0;
+      auto [p, ec] = std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), out);
+      if (ec == std::errc() && p == signed_text.data() + signed_text.size()) return out;
+    }
+  }
+  if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+  if (v.is_number_unsigned()) {
+    auto u = v.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(u);
+  }
+  return 20;
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "main/config.h"
+
+namespace {
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(ConfigField, KeysInFileOrder) {
+  EXPECT_EQ(config_field("url"), 0);
+  EXPECT_EQ(config_field("nav_closed"), 9);
+  EXPECT_EQ(config_field("wb_chime"), 8);
+  EXPECT_EQ(config_field("URL"), 10);
+  EXPECT_EQ(config_field("later_key"), 10);
+}
+
+TEST(DeserializeConfig, TableOfFiles) {
+  struct Case {
+    const char* name;
+    const char* text;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"only url and username", R"({"url":"https://a","username":"u"})", true},
+      {"unknown key of any shape", R"({"url":"a","username":"u","later":{"x":[1,{"y":null}]}})", true},
+      {"full array form", R"(["a","u",["P"],"102","Co",["600"],false,false,false,["Κίνηση"]])", true},
+      {"array of two", R"(["a","u"])", true},
+      {"array of one", R"(["a"])", false},
+      {"array of eleven", R"(["a","u",[],"","",[],true,true,true,[],1])", false},
+      {"missing username", R"({"url":"a"})", false},
+      {"duplicate key", R"({"url":"a","username":"u","url":"b"})", false},
+      {"bool as string", R"({"url":"a","username":"u","wb_detail":"true"})", false},
+      {"null text", R"({"url":null,"username":"u"})", false},
+      {"list with a number", R"({"url":"a","username":"u","extra_pins":["A",1]})", false},
+      {"nested list", R"({"url":"a","username":"u","nav_closed":[["x"]]})", false},
+      {"trailing text", R"({"url":"a","username":"u"} x)", false},
+      {"trailing white space", "{\"url\":\"a\",\"username\":\"u\"}\n  \t", true},
+      {"not json", "url=a", false},
+      {"a bare string", R"("a")", false},
+      {"invalid utf-8", "{\"url\":\"\xff\",\"username\":\"u\"}", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(deserialize_config(c.text).has_value(), c.ok) << c.name;
+}
+
+TEST(DeserializeConfig, DefaultsFillMissingFields) {
+  auto c = deserialize_config(R"({"username":"maria","url":"https://pbx/orvanta-api","extra":1})");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->url, "https://pbx/orvanta-api");
+  EXPECT_EQ(c->username, "maria");
+  EXPECT_TRUE(c->extra_pins.empty());
+  EXPECT_TRUE(c->wb_detail && c->wb_members && c->wb_chime);
+  auto a = deserialize_config(R"(["a","u",["P1","P2"],"102"])");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->extra_pins, (std::vector<std::string>{"P1", "P2"}));
+  EXPECT_EQ(a->my_ext, "102");
+  EXPECT_TRUE(a->wb_chime);
+}
+
+TEST(SerializeConfig, ExactBytes) {
+  Config c;
+  c.url = "https://pbx/orvanta-api";
+  c.username = "μαρία";
+  c.extra_pins = {"AA:BB", "CC"};
+  c.company = "Ορβάντα \"Α.Ε.\"\n";
+  c.wb_chime = false;
+  c.nav_closed = {"Κίνηση"};
+  const char* expected =
+      "{\n"
+      "  \"url\": \"https://pbx/orvanta-api\",\n"
+      "  \"username\": \"μαρία\",\n"
+      "  \"extra_pins\": [\n"
+      "    \"AA:BB\",\n"
+      "    \"CC\"\n"
+      "  ],\n"
+      "  \"my_ext\": \"\",\n"
+      "  \"company\": \"Ορβάντα \\\"Α.Ε.\\\"\\n\",\n"
+      "  \"wb_hidden\": [],\n"
+      "  \"wb_detail\": true,\n"
+      "  \"wb_members\": true,\n"
+      "  \"wb_chime\": false,\n"
+      "  \"nav_closed\": [\n"
+      "    \"Κίνηση\"\n"
+      "  ]\n"
+      "}";
+  EXPECT_EQ(serialize_config(c), expected);
+  EXPECT_EQ(deserialize_config(serialize_config(c)), c);
+}
+
+TEST(SaveConfig, FolderCreatedAndReadOnlyFolderKeepsOldFile) {
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  ::setenv("APPDATA", dir.c_str(), 1);
+  Config c;
+  c.url = "https://a/orvanta-api";
+  c.username = "u";
+  c.extra_pins = {"FP"};
+  save_config(c);
+  ASSERT_EQ(config_path(), dir / "Orvanta" / "config.json");
+  EXPECT_EQ(load_config(), c);
+
+  if (::geteuid() != 0) {  // root ignores folder permissions
+    ::chmod((dir / "Orvanta").c_str(), 0555);
+    Config other = c;
+    other.username = "someone else";
+    save_config(other);
+    ::chmod((dir / "Orvanta").c_str(), 0755);
+    EXPECT_EQ(load_config(), c);
+  }
+  // A write that cannot happen (the target is a folder) leaves no temporary file behind
+  // and the file as it was.
+  auto blocked = dir / "blocked";
+  std::filesystem::create_directories(blocked / "config.json");
+  EXPECT_FALSE(write_config_file(blocked / "config.json", c));
+  EXPECT_FALSE(std::filesystem::exists(blocked / "config.json.tmp"));
+  EXPECT_EQ(slurp(dir / "Orvanta" / "config.json"), serialize_config(c));
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LoadConfig, BrokenFileGivesDefaults) {
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg2_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Orvanta");
+  std::ofstream(dir / "Orvanta" / "config.json") << R"({"url":"a","username":"u","wb_detail":"true"})";
+  ::setenv("APPDATA", dir.c_str(), 1);
+  EXPECT_EQ(load_config(), Config{});
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}

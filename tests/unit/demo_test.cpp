@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "main/demo.h"
+
+TEST(DemoPage, Table) {
+  struct Case {
+    const char* page;
+    const char* rg;
+    Page expected;
+  };
+  const Case cases[] = {
+      {"dashboard", nullptr, Page::Dashboard},
+      {"summary", nullptr, Page::Summary},
+      {"unanswered", nullptr, Page::UnansweredCallers},  // never 8, which shares the key
+      {"agent_pauses", nullptr, Page::AgentPauses},
+      {"ringgroups", nullptr, Page::RgSummary},
+      {"ringgroups", "calls", Page::RgCalls},
+      {"ringgroups", "members", Page::RgMembers},
+      {"ringgroups", "missed", Page::RgMissed},
+      {"ringgroups", "Members", Page::RgSummary},
+      {"schedules", nullptr, Page::Email},
+      {"settings", nullptr, Page::Settings},
+      {"live", nullptr, Page::Live},
+      {"wallboard", "members", Page::Wallboard},
+      {"nonsense", "members", Page::Dashboard},
+      {"", nullptr, Page::Dashboard},
+  };
+  for (const auto& c : cases) {
+    auto rg = c.rg ? std::optional<std::string_view>(c.rg) : std::nullopt;
+    EXPECT_EQ(demo_page(std::string_view(c.page), rg), c.expected) << c.page << " / " << (c.rg ? c.rg : "-");
+  }
+  EXPECT_EQ(demo_page(std::nullopt, std::nullopt), Page::Dashboard);
+}
+
+TEST(DemoNumbers, UnsignedAndFloat) {
+  EXPECT_EQ(parse_demo_uint("2"), 2u);
+  EXPECT_EQ(parse_demo_uint("+3"), 3u);
+  EXPECT_FALSE(parse_demo_uint("-1"));
+  EXPECT_FALSE(parse_demo_uint(" 1"));
+  EXPECT_FALSE(parse_demo_uint(""));
+  EXPECT_FALSE(parse_demo_uint("99999999999999999999999"));
+  EXPECT_FLOAT_EQ(parse_demo_float("120.5"), 120.5f);
+  EXPECT_FLOAT_EQ(parse_demo_float("abc"), 0.0f);
+  EXPECT_FLOAT_EQ(parse_demo_float(""), 0.0f);
+}
+
+class DemoSetup : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_demo_" + std::to_string(::getpid()));
+  void SetUp() override {
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "meta.json") << R"({"queues":[{"queue":"600"},{"queue":"1000"}],"agents":[{"agent":"101"},{"agent":"99"}]})";
+    std::ofstream(dir / "live.json") << R"({"queues":[]})";
+    std::ofstream(dir / "summary.json") << R"({"kpi":{}})";
+    std::ofstream(dir / "admin_users.json") << R"({"items":[]})";
+    std::ofstream(dir / "admin_saved.json") << "not json";
+    for (const char* v : {"ORVANTA_PAGE", "ORVANTA_RGPAGE", "ORVANTA_LOGIN", "ORVANTA_TAB", "ORVANTA_NAVCLOSED",
+                          "ORVANTA_WIZARD", "ORVANTA_DETAIL", "ORVANTA_SHOT", "ORVANTA_SCROLL"})
+      ::unsetenv(v);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(DemoSetup, ReportPageLoggedIn) {
+  ::setenv("ORVANTA_PAGE", "summary", 1);
+  ::setenv("ORVANTA_NAVCLOSED", "Ζωντανά,Κίνηση, Agents", 1);
+  ::setenv("ORVANTA_TAB", "2", 1);
+  ::setenv("ORVANTA_SCROLL", "240", 1);
+  App app;
+  setup_demo(app, dir.string());
+  EXPECT_EQ(app.page, Page::Summary);
+  EXPECT_TRUE(app.logged_in);
+  EXPECT_EQ(app.period, 3);
+  EXPECT_EQ(app.display_name, "Δοκιμή");
+  EXPECT_EQ(app.queues, (std::set<std::string>{"1000", "600"}));
+  EXPECT_EQ(app.agents, (std::set<std::string>{"101", "99"}));
+  ASSERT_TRUE(app.loaded_report);
+  EXPECT_EQ(app.loaded_report->page, Page::Summary);
+  EXPECT_EQ(app.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
+  EXPECT_NE(app.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
+  EXPECT_TRUE(app.view.has_value());
+  EXPECT_EQ(app.admin_cache.count("users"), 1u);
+  EXPECT_EQ(app.admin_cache.count("saved"), 0u);  // broken file reads as null: not stored
+  EXPECT_EQ(app.email_tab, 2u);
+  EXPECT_EQ(app.config.nav_closed, (std::vector<std::string>{"Ζωντανά", "Κίνηση", " Agents"}));
+  ASSERT_TRUE(app.demo);
+  EXPECT_FLOAT_EQ(app.demo->demo_scroll, 240.0f);
+  EXPECT_FALSE(app.demo->demo_shot);
+  EXPECT_GT(app.report_requested_at, Clock::now() + std::chrono::seconds(99000));
+}
+
+TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
+  ::setenv("ORVANTA_PAGE", "wallboard", 1);
+  ::setenv("ORVANTA_LOGIN", "", 1);
+  ::setenv("ORVANTA_WIZARD", "9", 1);
+  ::setenv("ORVANTA_DETAIL", "1700.42", 1);
+  ::setenv("ORVANTA_SHOT", "/tmp/x.png", 1);
+  App app;
+  setup_demo(app, dir.string());
+  EXPECT_EQ(app.page, Page::Wallboard);
+  EXPECT_FALSE(app.logged_in);
+  EXPECT_EQ(app.live, Json::parse(R"({"queues":[]})"));
+  EXPECT_EQ(member(app.meta, "me"), Json::parse(R"({"can_act":true})"));
+  EXPECT_EQ(app.config.my_ext, "102");
+  EXPECT_FALSE(app.loaded_report);
+  EXPECT_FALSE(app.view);
+  ASSERT_TRUE(app.wizard);
+  EXPECT_EQ(app.wizard->step, 5u);
+  EXPECT_EQ(app.wizard->name, "Γραμματεία – προηγούμενος μήνας");
+  ASSERT_TRUE(app.call_detail);
+  EXPECT_EQ(app.call_detail->call_id, "1700.42");
+  EXPECT_FALSE(app.call_detail->recording_only);
+  EXPECT_EQ(app.demo->demo_shot, "/tmp/x.png");
+}
+
+TEST(DemoStep, ScreenshotAtThe13thFrameOnce) {
+  App app;
+  app.demo = DemoState{};
+  app.demo->demo_shot = "/tmp/shot.png";
+  for (int i = 1; i <= 12; ++i) {
+    demo_frame_step(app);
+    EXPECT_FALSE(app.ui.screenshot) << i;
+  }
+  demo_frame_step(app);
+  EXPECT_EQ(app.ui.screenshot, "/tmp/shot.png");
+  app.ui.screenshot.reset();
+  demo_frame_step(app);
+  EXPECT_FALSE(app.ui.screenshot);
+  EXPECT_TRUE(app.ui.repaint_at);
+}
