@@ -5,6 +5,6 @@
 #include "ui/widgets.h"
 
 void central_panel_ui(App& app) {
-  bold_label(page_title(app.page), 20);
+  bold_text(page_title(app.page), 20);
   ImGui::Separator();
 }

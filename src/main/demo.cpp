@@ -138,7 +138,9 @@ void demo_frame_step(App& app) {
   if (!app.demo) return;
   DemoState& d = *app.demo;
   d.demo_frames += 1;
-  request_repaint_at(app, Clock::now());
+  // Frames keep coming until the 13th, the one the screenshot is taken of; after that the
+  // window repaints on input and timers like any other, so an idle demo costs nothing.
+  if (!d.demo_shot_taken) request_repaint_at(app, Clock::now());
   if (d.demo_frames >= 13 && !d.demo_shot_taken) {
     d.demo_shot_taken = true;
     if (d.demo_shot) app.ui.screenshot = *d.demo_shot;

@@ -80,8 +80,8 @@ void certificate_prompt(App& app) {
 }
 
 void login_screen(App& app) {
-  if (!app.config.company.empty()) bold_label(app.config.company, 13, &colors::subtitle);
-  bold_label("Ορβάντα", 24);
+  if (!app.config.company.empty()) bold_text(app.config.company, 13, &colors::subtitle);
+  bold_text("Ορβάντα", 24);
   ImGui::Dummy(ImVec2(0, 14 - ImGui::GetStyle().ItemSpacing.y));
 
   ImGui::PushStyleColor(ImGuiCol_FrameBg, rgb(251, 252, 253));

@@ -44,7 +44,7 @@ void nav_groups_ui(App& app) {
     bool collapsed = nav_group_collapsed(app.config, group.title);
     std::string header = std::string(collapsed ? "+" : "−") + "  " + upper_without_accents(group.title);
     ImVec4 c = rgb(31, 59, 92);
-    bold_label(header, 13.5f, &c);
+    bold_text(header, 13.5f, &c);
     bool clicked = ImGui::IsItemClicked();
     hover_hand(collapsed ? "Ανάπτυξη της ομάδας" : "Σύμπτυξη της ομάδας");
     if (clicked) toggle_nav_group(app.config, group.title);

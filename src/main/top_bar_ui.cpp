@@ -12,11 +12,11 @@ void top_bar_ui(App& app) {
   if (!app.config.company.empty()) {
     ImVec4 c = rgb(205, 226, 251);
     centred(ImGui::GetFontSize());
-    bold_label(app.config.company, 14, &c);
+    bold_text(app.config.company, 14, &c);
     ImGui::SameLine();
   }
   centred(18 * 1.15f);
-  bold_label("Ορβάντα", 18, &colors::white);
+  bold_text("Ορβάντα", 18, &colors::white);
 
   // Right end, right to left: the logout button, then the user label.
   std::string user = app.display_name + "  ·  " + json_text(member(app.meta, "node"));

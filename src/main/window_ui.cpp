@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "main/app.h"
@@ -58,6 +60,18 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
 }  // namespace
 
 int run_window() {
+  // The font atlas takes the longest at start: build it while the window and GL open.
+  auto atlas = std::make_unique<ImFontAtlas>();
+  std::thread font_thread([a = atlas.get()] {
+    if (!install_fonts(a)) a->Clear();
+  });
+  struct Joiner {
+    std::thread& t;
+    ~Joiner() {
+      if (t.joinable()) t.join();
+    }
+  } joiner{font_thread};
+
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "Error: %s\n", SDL_GetError());
@@ -90,12 +104,12 @@ int run_window() {
   SDL_GL_SetSwapInterval(1);
 
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  font_thread.join();
+  ImGui::CreateContext(atlas.get());
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // the toolkit keeps no file of its own
   io.LogFilename = nullptr;
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
-  install_fonts();
   apply_app_style();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
@@ -183,6 +197,7 @@ int run_window() {
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
+  atlas.reset();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -4,7 +4,6 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -38,8 +37,9 @@ constexpr float kLargeSizes[] = {48, 96};
 constexpr float kMonoSizes[] = {11, 12, 14};
 
 struct Registry {
+  ImFontAtlas* atlas = nullptr;
   std::map<std::pair<int, int>, ImFont*> fonts;  // (family, size × 2)
-  std::vector<unsigned char> symbol_ttf;
+  std::vector<unsigned char> regular_ttf, bold_ttf, mono_ttf, symbol_ttf;
   stbtt_fontinfo symbol_info{};
   bool have_symbols = false;
   struct PendingGlyph {
@@ -64,21 +64,14 @@ std::vector<unsigned char> read_file(const std::filesystem::path& p) {
   return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// ImGui takes ownership of the data it is given; hand it a copy per font.
-void* imgui_copy(const std::vector<unsigned char>& bytes) {
-  void* p = ImGui::MemAlloc(bytes.size());
-  std::memcpy(p, bytes.data(), bytes.size());
-  return p;
-}
-
 ImFont* add_face(const std::vector<unsigned char>& ttf, float size, const ImWchar* ranges, bool merge) {
   ImFontConfig cfg;
-  cfg.FontDataOwnedByAtlas = true;
+  cfg.FontDataOwnedByAtlas = false;  // the registry keeps one copy of each file for every size
   cfg.MergeMode = merge;
-  cfg.OversampleH = 2;
+  cfg.OversampleH = 1;
   cfg.OversampleV = 1;
   cfg.PixelSnapH = true;
-  return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(imgui_copy(ttf), static_cast<int>(ttf.size()), size, &cfg,
+  return registry().atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(ttf.data()), static_cast<int>(ttf.size()), size, &cfg,
                                                     ranges);
 }
 
@@ -96,7 +89,7 @@ void add_wide_symbols(ImFont* font, float size) {
     auto code = static_cast<ImWchar>(kPrivateBase + i);
     // The offset counts from the baseline here; it is moved to the line top once the
     // atlas is built and the font's ascent is known.
-    int id = ImGui::GetIO().Fonts->AddCustomRectFontGlyph(font, code, static_cast<unsigned short>(w),
+    int id = registry().atlas->AddCustomRectFontGlyph(font, code, static_cast<unsigned short>(w),
                                                           static_cast<unsigned short>(h), std::round(advance * scale),
                                                           ImVec2(static_cast<float>(x0), static_cast<float>(y0)));
     r.pending.push_back({id, font, code, kWideSymbols[i], size});
@@ -117,13 +110,16 @@ void add_family(int family, const std::vector<unsigned char>& main, const std::v
 
 }  // namespace
 
-bool install_fonts() {
-  ImGuiIO& io = ImGui::GetIO();
+bool install_fonts(ImFontAtlas* atlas) {
   Registry& r = registry();
+  r.atlas = atlas;
   auto files = platform::font_files();
-  auto regular = read_file(files.regular);
-  auto bold = read_file(files.bold);
-  auto mono = read_file(files.mono);
+  r.regular_ttf = read_file(files.regular);
+  r.bold_ttf = read_file(files.bold);
+  r.mono_ttf = read_file(files.mono);
+  const auto& regular = r.regular_ttf;
+  const auto& bold = r.bold_ttf;
+  const auto& mono = r.mono_ttf;
   r.symbol_ttf = read_file(files.symbols);
   r.have_symbols = !r.symbol_ttf.empty() &&
                    stbtt_InitFont(&r.symbol_info, r.symbol_ttf.data(), stbtt_GetFontOffsetForIndex(r.symbol_ttf.data(), 0));
@@ -145,15 +141,15 @@ bool install_fonts() {
   for (auto& [key, font] : r.fonts)
     if (key.first != 2 && key.second < 96 * 2 && key.second != 48 * 2) add_wide_symbols(font, key.second / 2.0f);
 
-  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-  if (!io.Fonts->Build()) return false;
+  atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+  if (!atlas->Build()) return false;
 
   // Rasterise the wide symbols into their reserved rectangles.
   unsigned char* pixels = nullptr;
   int tex_w = 0, tex_h = 0;
-  io.Fonts->GetTexDataAsAlpha8(&pixels, &tex_w, &tex_h);
+  atlas->GetTexDataAsAlpha8(&pixels, &tex_w, &tex_h);
   for (const auto& g : r.pending) {
-    const ImFontAtlasCustomRect* rect = io.Fonts->GetCustomRectByIndex(g.rect_id);
+    const ImFontAtlasCustomRect* rect = atlas->GetCustomRectByIndex(g.rect_id);
     if (!rect || !rect->IsPacked()) continue;
     float scale = stbtt_ScaleForPixelHeight(&r.symbol_info, g.pixel_height);
     int glyph = stbtt_FindGlyphIndex(&r.symbol_info, static_cast<int>(g.codepoint));

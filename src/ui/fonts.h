@@ -6,12 +6,14 @@
 #include <string_view>
 
 struct ImFont;
+struct ImFontAtlas;
 
 enum class FontFamily { Proportional, Bold, Mono };
 
-// Loads the font files and fills the atlas; call once before the renderer builds the
-// texture. Returns false when no font file could be read (ImGui's own font serves).
-bool install_fonts();
+// Loads the font files and builds `atlas` (no ImGui context needed, so it can run on a
+// thread while the window opens). Returns false when no font file could be read, in which
+// case ImGui's own font serves.
+bool install_fonts(ImFontAtlas* atlas);
 
 // The pre-built font nearest to `size` and the scale that brings it to `size`.
 struct FontChoice {

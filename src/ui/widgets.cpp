@@ -31,7 +31,7 @@ void label_wrapped(std::string_view text, const ImVec4* color) {
   if (color) ImGui::PopStyleColor();
 }
 
-void bold_label(std::string_view text, float size, const ImVec4* color) {
+void bold_text(std::string_view text, float size, const ImVec4* color) {
   label_styled(text, FontFamily::Bold, size, color);
 }
 

@@ -11,8 +11,8 @@ void label(std::string_view text);
 void label_colored(std::string_view text, const ImVec4& color);
 void label_styled(std::string_view text, FontFamily family, float size, const ImVec4* color = nullptr);
 void label_wrapped(std::string_view text, const ImVec4* color = nullptr);
-// A bold label ("bold" family) at a size.
-void bold_label(std::string_view text, float size, const ImVec4* color = nullptr);
+// Text in the "bold" family at a size.
+void bold_text(std::string_view text, float size, const ImVec4* color = nullptr);
 
 bool button(std::string_view text, ImVec2 size = ImVec2(0, 0));
 

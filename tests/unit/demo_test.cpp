@@ -122,13 +122,26 @@ TEST(DemoStep, ScreenshotAtThe13thFrameOnce) {
   app.demo = DemoState{};
   app.demo->demo_shot = "/tmp/shot.png";
   for (int i = 1; i <= 12; ++i) {
+    app.ui.repaint_at.reset();
     demo_frame_step(app);
     EXPECT_FALSE(app.ui.screenshot) << i;
+    EXPECT_TRUE(app.ui.repaint_at) << "frames keep coming until the 13th";
   }
+  app.ui.repaint_at.reset();
   demo_frame_step(app);
   EXPECT_EQ(app.ui.screenshot, "/tmp/shot.png");
   app.ui.screenshot.reset();
+  app.ui.repaint_at.reset();
   demo_frame_step(app);
   EXPECT_FALSE(app.ui.screenshot);
-  EXPECT_TRUE(app.ui.repaint_at);
+  EXPECT_FALSE(app.ui.repaint_at) << "an idle demo does not repaint continuously";
+  EXPECT_EQ(app.demo->demo_frames, 14u);
+}
+
+TEST(DemoStep, WithoutAPathNothingIsEverRequested) {
+  App app;
+  app.demo = DemoState{};
+  for (int i = 0; i < 30; ++i) demo_frame_step(app);
+  EXPECT_FALSE(app.ui.screenshot);
+  EXPECT_TRUE(app.demo->demo_shot_taken);
 }
