@@ -16,5 +16,8 @@ bool login_button_enabled(const App& app);
 // Starts a login attempt with a fresh client that trusts the accepted fingerprints.
 void connect(App& app);
 
+// The logout button: the session ends here at once and on the server in the background.
+void logout(App& app);
+
 // The user trusts the shown fingerprint: stored and saved; the password is typed again.
 void accept_certificate(App& app, const std::string& fingerprint);

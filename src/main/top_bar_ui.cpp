@@ -1,6 +1,7 @@
 // The top bar: company, program title, and at the right the user, the PBX node and logout.
 #include <imgui.h>
 
+#include "main/login.h"
 #include "main/shell_ui.h"
 #include "model/format.h"
 #include "ui/style.h"
@@ -29,7 +30,5 @@ void top_bar_ui(App& app) {
   label_colored(user, colors::white);
   ImGui::SameLine(right - button_w);
   centred(ImGui::GetFrameHeight());
-  if (button("Αποσύνδεση")) {
-    // The session ends with the connection layer's logout.
-  }
+  if (button("Αποσύνδεση")) logout(app);
 }

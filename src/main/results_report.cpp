@@ -1,0 +1,102 @@
+// Results of report runs, PDF downloads, mail jobs, call details and recordings.
+#include <ctime>
+
+#include "api/file_names.h"
+#include "call_detail/call_detail_state.h"
+#include "call_detail/recording.h"
+#include "main/dispatch.h"
+#include "platform/platform.h"
+#include "reports/report_run.h"
+
+namespace {
+std::string local_time_text() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+#ifdef _WIN32
+  localtime_s(&tm, &t);
+#else
+  localtime_r(&t, &tm);
+#endif
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+bool is_open_call(const App& app, const std::string& id) { return app.call_detail && app.call_detail->call_id == id; }
+}  // namespace
+
+void apply_report_done(App& app, ReportDone& m) {
+  if (m.generation != app.generation) return;  // a newer request is in flight
+  app.report_loading = false;
+  if (!m.result) {
+    if (m.result.error().kind == ApiErrorKind::Unauthorized)
+      end_session(app, m.result.error());
+    else
+      app.report_error = api_error_text(m.result.error());
+    return;
+  }
+  app.status_line = "Ενημέρωση " + local_time_text();
+  std::string label = period_label(app);
+  app.loaded_report = LoadedReport{std::move(m.result.value()), m.page, std::move(label)};
+  rebuild_report_view(app);
+}
+
+void apply_pdf_done(App& app, PdfDone& m) {
+  app.pdf_loading = false;
+  if (!m.result) {
+    app.report_error = api_error_text(m.result.error());
+    return;
+  }
+  DownloadedFile& file = m.result.value();
+  auto path = platform::save_file_dialog(safe_base_name(file.name), {{"PDF", {"pdf"}}});
+  if (!path) return;
+  std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+  if (auto err = platform::write_file(*path, bytes)) {
+    app.report_error = "Αποθήκευση: " + *err;
+    return;
+  }
+  platform::open_with_default_program(*path);
+  app.status_line = "Αποθηκεύτηκε " + path->string();
+}
+
+void apply_mail_done(App& app, MailDone& m) {
+  app.mail_busy = false;
+  if (m.failed)
+    app.report_error = "Outlook: " + m.text;
+  else
+    app.status_line = m.text;
+}
+
+void apply_call_detail_done(App& app, CallDetailDone& m) {
+  if (!is_open_call(app, m.call_id)) return;
+  CallDetailState& call = *app.call_detail;
+  if (!m.result) {
+    call.error = api_error_text(m.result.error());
+    return;
+  }
+  Json& reply = m.result.value();
+  call.tables = build_call_detail(reply);
+  bool available = false;
+  if (call.play_after_load) available = flag(member(reply, "recording"), "available");
+  call.reply = std::move(reply);
+  if (available) {
+    call.play_after_load = false;
+    request_recording(app);
+  }
+}
+
+void apply_recording_done(App& app, RecordingDone& m) {
+  if (!is_open_call(app, m.call_id)) return;
+  CallDetailState& call = *app.call_detail;
+  call.recording_loading = false;
+  if (!m.result) {
+    call.error = api_error_text(m.result.error());
+    return;
+  }
+  call.recording = std::move(m.result.value());
+  auto played = play_audio_bytes(call.recording->bytes, call.call_id);
+  if (auto* player = std::get_if<AudioPlayer>(&played))
+    app.player = std::move(*player);
+  else
+    call.error = "Αναπαραγωγή: " + std::get<std::string>(played);
+}

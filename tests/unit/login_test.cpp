@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "main/login.h"
+#include "test_app.h"
+
+TEST(CleanServerUrl, Table) {
+  struct Case {
+    const char* typed;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"192.168.1.10", "https://192.168.1.10/orvanta-api"},
+      {"  pbx.local///  ", "https://pbx.local/orvanta-api"},
+      {"http://pbx", "https://pbx/orvanta-api"},
+      {"HTTP://pbx", "https://HTTP://pbx/orvanta-api"},
+      {"https://pbx:8443/", "https://pbx:8443/orvanta-api"},
+      {"https://pbx/orvanta-api", "https://pbx/orvanta-api"},
+      {"pbx/x/orvanta-api/y/", "https://pbx/x/orvanta-api/y"},
+      {"", "https:///orvanta-api"},
+      {"\u00a0pbx\u2003", "https://pbx/orvanta-api"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(clean_server_url(c.typed), c.url) << c.typed;
+  EXPECT_EQ(clean_server_url(clean_server_url("pbx")), "https://pbx/orvanta-api");
+}
+
+TEST(LoginButton, Enabled) {
+  App app;
+  app.config.url = " ";
+  app.config.username = "u";
+  EXPECT_FALSE(login_button_enabled(app));
+  app.config.url = "pbx";
+  app.config.username = "   ";  // a name of spaces counts as filled
+  EXPECT_TRUE(login_button_enabled(app));
+  app.connecting = true;
+  EXPECT_FALSE(login_button_enabled(app));
+}
+
+TEST(AcceptCertificate, StoredSavedAndAskedAgain) {
+  TestApp t;
+  t->config.url = "https://pbx/orvanta-api";
+  t->pending_fingerprint = "AA:BB";
+  accept_certificate(*t, "AA:BB");
+  accept_certificate(*t, "AA:BB");
+  EXPECT_EQ(t->config.extra_pins, (std::vector<std::string>{"AA:BB", "AA:BB"}));
+  EXPECT_FALSE(t->pending_fingerprint);
+  EXPECT_EQ(t->login_message, "Το πιστοποιητικό αποθηκεύτηκε. Πληκτρολογήστε ξανά τον κωδικό.");
+  EXPECT_EQ(load_config().extra_pins.size(), 2u);
+}
+
+TEST(Logout, ForgetsThePreviousUsersWork) {
+  TestApp t;
+  t->logged_in = true;
+  t->loaded_report = LoadedReport{Json::object(), Page::Summary, ""};
+  t->view = std::vector<ViewBlock>{};
+  t->call_detail = CallDetailState{};
+  t->wizard = WizardState{};
+  t->save_dialog_open = t->queue_picker_open = t->agent_picker_open = true;
+  t->password = "p";
+  t->user_password = "q";
+  t->report_title = "Αναφορά";
+  t->loaded_saved_id = 3;
+  t->page = Page::ByAgent;
+  logout(*t);
+  EXPECT_FALSE(t->logged_in);
+  EXPECT_FALSE(t->loaded_report || t->view || t->call_detail || t->wizard || t->loaded_saved_id);
+  EXPECT_FALSE(t->save_dialog_open || t->queue_picker_open || t->agent_picker_open);
+  EXPECT_TRUE(t->password.empty() && t->user_password.empty() && t->report_title.empty());
+  EXPECT_EQ(t->page, Page::ByAgent) << "the same page comes back after the next login";
+}

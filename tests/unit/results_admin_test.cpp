@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "main/dispatch.h"
+#include "test_app.h"
+
+TEST(AdminResults, LoadedRepliesGoToTheCacheAndThreeIntoMeta) {
+  TestApp t;
+  t->meta = Json::object();
+  t.send(AdminLoaded{"saved", Json::parse(R"({"items":[{"id":1}]})")});
+  t.send(AdminLoaded{"shifts", Json::parse(R"([1,2])")});
+  t.send(AdminLoaded{"users", Json::parse(R"({"items":[]})")});
+  t.send(AdminLoaded{"activity", err(ApiErrorKind::ServerError, "HTTP 500")});
+  poll_worker_results(*t);
+  EXPECT_EQ(t->meta["saved_reports"], Json::parse(R"([{"id":1}])"));
+  EXPECT_TRUE(t->meta["shifts"].is_null());
+  EXPECT_FALSE(t->meta.contains("users"));
+  EXPECT_EQ(t->admin_cache["shifts"], Json::parse("[1,2]"));
+  EXPECT_EQ(t->admin_cache.count("activity"), 0u);
+  EXPECT_EQ(t->admin_error, "HTTP 500");
+}
+
+TEST(AdminResults, SaveBannersAndForms) {
+  struct Case {
+    const char* path;
+    const char* banner;
+    bool form_kept;
+    bool record_kept;
+  };
+  const Case cases[] = {
+      {"/saved/delete", "Διαγράφηκε.", false, false},
+      {"/users", "Αποθηκεύτηκε.", false, false},
+      {"/settings", "Αποθηκεύτηκε.", false, true},
+      {"/schedules/send", "Στάλθηκε (2 μηνύματα)", true, true},
+      {"/delete", "Διαγράφηκε.", false, false},
+      {"/deleted", "Αποθηκεύτηκε.", false, false},
+  };
+  for (const auto& c : cases) {
+    TestApp t;
+    t->admin_busy = true;
+    t->admin_form = "users";
+    t->admin_record = Json::parse(R"({"name":"x"})");
+    t->user_password = "secret";
+    t.send(AdminSaved{Json::parse(R"({"detail":"2 μηνύματα"})"), c.path, {}});
+    poll_worker_results(*t);
+    EXPECT_FALSE(t->admin_busy) << c.path;
+    EXPECT_EQ(t->admin_success, c.banner) << c.path;
+    EXPECT_EQ(!t->admin_form.empty(), c.form_kept) << c.path;
+    EXPECT_EQ(!t->admin_record.is_null(), c.record_kept) << c.path;
+    EXPECT_EQ(t->user_password.empty(), std::string(c.path) == "/users") << c.path;
+  }
+}
+
+TEST(AdminResults, SavedReport) {
+  TestApp t;
+  t->save_name = "Εβδομαδιαία";
+  t.send(AdminSaved{Json::parse(R"({"id":42})"), "/saved", {}});
+  poll_worker_results(*t);
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Εβδομαδιαία»");
+  EXPECT_EQ(t->loaded_saved_id, 42);
+  EXPECT_EQ(t->report_title, "Εβδομαδιαία");
+  t.send(AdminSaved{Json::parse(R"({"id":"42"})"), "/saved", {}});
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->loaded_saved_id);
+  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Υπάρχει ήδη"), "/saved", {}});
+  poll_worker_results(*t);
+  EXPECT_EQ(t->admin_error, "Υπάρχει ήδη");
+  EXPECT_EQ(t->report_error, "Υπάρχει ήδη");
+}
+
+TEST(AdminResults, PhonebookTest) {
+  TestApp t;
+  t->admin_form = "settings";
+  t->admin_record = Json::parse(R"({"pb_type":"mysql"})");
+  Json reply = Json::parse(R"J({"seconds":1.2,"server":"MySQL MySQL 8.0.36 (Ubuntu)","sql_error":null,"rows":null,
+    "read":50,"sql_numbers":48,"csv_rows":120,"csv_numbers":118,"csv_new":3,"numbers":166,
+    "sample":[{"number":"2101234567","name":"Αλφα"},{"number":"6944","name":"Βήτα"}]})J");
+  t.send(AdminSaved{reply, "/phonebook/test", {}});
+  poll_worker_results(*t);
+  EXPECT_EQ(t->admin_success,
+            "✓ Έλεγχος OK σε 1.2″ · MySQL 8.0.36: view και στήλες OK, δείγμα 50 εγγραφών → 48 αριθμοί (όλες "
+            "διαβάζονται στην ανανέωση) · CSV: 120 επαφές, 118 αριθμοί (3 νέοι) · αριθμοί στον έλεγχο: 166 · π.χ. "
+            "2101234567 → Αλφα, 6944 → Βήτα");
+  EXPECT_EQ(t->admin_record["pb_tested_ok"], "1");
+  EXPECT_EQ(t->admin_record["pb2_tested_ok"], "1");
+  EXPECT_EQ(t->admin_form, "settings") << "the test keeps the form open";
+
+  TestApp u;
+  u->admin_record = Json::object();
+  u.send(AdminSaved{Json::parse(R"({"seconds":3,"server":"sql1","sql_error":"MS-SQL: MS-SQL: login failed",
+    "csv_rows":10,"csv_numbers":9,"csv_new":0,"numbers":9})"), "/phonebook/test", {}});
+  poll_worker_results(*u);
+  EXPECT_EQ(u->admin_error, "✗ MS-SQL: login failed");
+  EXPECT_EQ(u->admin_success, "✓ Έλεγχος OK σε 3″ · CSV: 10 επαφές, 9 αριθμοί (0 νέοι) · αριθμοί στον έλεγχο: 9");
+  EXPECT_EQ(u->admin_record["pb_tested_ok"], "");
+  EXPECT_EQ(u->admin_record["pb2_tested_ok"], "1");
+
+  TestApp v;
+  v.send(AdminSaved{Json::object(), "/phonebook/test", {}});
+  poll_worker_results(*v);
+  EXPECT_EQ(v->admin_success, "");
+}

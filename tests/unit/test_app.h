@@ -1,0 +1,36 @@
+// A bare App for tests: a working result channel, settings under a private folder.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "main/app.h"
+
+struct TestApp {
+  std::filesystem::path dir;
+  std::unique_ptr<App> app = std::make_unique<App>();
+  TestApp() {
+    static int n = 0;
+    dir = std::filesystem::temp_directory_path() / ("orvanta_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    std::filesystem::create_directories(dir);
+    ::setenv("APPDATA", dir.c_str(), 1);
+    auto [tx, rx] = make_channel<WorkerMessage>();
+    app->result_sender = std::move(tx);
+    app->result_receiver = std::move(rx);
+    app->report_requested_at = Clock::now();
+    app->live_updated_at = Clock::now();
+    app->live_polled_at = Clock::now() - std::chrono::seconds(60);
+  }
+  ~TestApp() {
+    ::unsetenv("APPDATA");
+    std::filesystem::remove_all(dir);
+  }
+  App& operator*() { return *app; }
+  App* operator->() { return app.get(); }
+  void send(WorkerPayload p, std::uint64_t session) { app->result_sender.send(WorkerMessage{session, std::move(p)}); }
+  void send(WorkerPayload p) { send(std::move(p), app->session); }
+};
+
+inline ApiError err(ApiErrorKind k, std::string text) { return ApiError{k, std::move(text)}; }
