@@ -6,7 +6,7 @@
 #include <algorithm>
 
 std::string lower_unicode(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(std::string(s));
   // The root locale gives the language-neutral full mapping, final sigma included.
   u.toLower(icu::Locale::getRoot());
   std::string out;
