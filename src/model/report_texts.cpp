@@ -1,7 +1,29 @@
 #include "model/report_texts.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
+
+#include "model/format.h"
+
+std::string_view lookup_report_title(std::string_view key) {
+  for (const auto& kind : report_kinds())
+    if (kind.key == key) return kind.title;
+  return "–";
+}
+
+std::string describe_saved_report(const Json& saved) {
+  std::string type = json_text(member(saved, "type"));
+  std::string view = as_text(member(member(saved, "params"), "view"));
+  if (type == "unanswered" && view == "calls") return "Αναπάντητες κλήσεις";
+  if (type == "ringgroups") {
+    if (view == "calls") return "Κλήσεις ομάδων";
+    if (view == "members") return "Ανά μέλος ομάδας";
+    if (view == "missed") return "Αναπάντητοι (ομάδες)";
+    return "Σύνοψη ομάδων";
+  }
+  return std::string(lookup_report_title(type));
+}
 
 std::int64_t read_default_service_level(const Json& meta) {
   const Json& v = member(member(meta, "settings"), "default_sl");
@@ -26,7 +48,20 @@ std::int64_t read_default_service_level(const Json& meta) {
   if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
   if (v.is_number_unsigned()) {
     auto u = v.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(u);
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<std::int64_t>(u);
   }
   return 20;
+}
+
+Cell format_call_time(std::string_view t) {
+  Cell c;
+  c.kind = CellKind::Timestamp;
+  auto dt = parse_date_time(t, 'T');
+  if (!dt) {
+    c.text = std::string(t);
+    return c;
+  }
+  c.text = std::string(WEEKDAY_SHORT[weekday_index(dt->date)]) + " " + fmt_short_datetime(t);
+  c.value = static_cast<double>(seconds_since_epoch(*dt));
+  return c;
 }

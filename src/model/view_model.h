@@ -9,6 +9,9 @@
 #include <variant>
 #include <vector>
 
+// How a cell's value is read. Every kind but Text sorts by `value`: Duration in seconds,
+// Percent as the ratio (-1 when there was no base), Heat a heat-map count, Timestamp the
+// seconds since 1970-01-01 00:00:00 of the shown date and time (no zone conversion).
 enum class CellKind : std::uint8_t { Text = 0, Count = 1, Duration = 2, Percent = 3, Heat = 4, Timestamp = 5 };
 
 struct Cell {
@@ -27,16 +30,17 @@ struct SortState {
   bool ascending = true;
 };
 
+// Every row, and the totals row, has exactly one cell per header, in header order.
 struct Table {
   std::string id;
-  std::string title;
+  std::string title;  // empty: no heading
   std::vector<std::string> headers;
   std::vector<Row> rows;
-  std::optional<Row> totals;  // drawn below the rows, never sorted or filtered
-  std::optional<SortState> sort;
-  float first_col_width = 190.0f;
-  bool heat = false;
-  bool call_list = false;
+  std::optional<Row> totals;      // drawn below the rows, never sorted or filtered
+  std::optional<SortState> sort;  // none: the rows are in the builder's order
+  float first_col_width = 190.0f;  // points
+  bool heat = false;               // heat map: Heat cells are shaded, no row stripes
+  bool call_list = false;          // rows get their own scroll area
 };
 
 Table new_table(std::string id, std::string title, std::vector<std::string> headers);

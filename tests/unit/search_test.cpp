@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "model/search.h"
+#include "model/table_helpers.h"
+
+namespace {
+Row row_of(std::initializer_list<const char*> texts) {
+  Row r;
+  for (const char* t : texts) r.push_back(text_cell(t));
+  return r;
+}
+}  // namespace
+
+TEST(LowerUnicode, FullMappingWithFinalSigma) {
+  EXPECT_EQ(lower_unicode("ΠΩΛΗΣΕΙΣ"), "πωλησεις");
+  EXPECT_EQ(lower_unicode("ΟΔΟΣ ΣΤΑΔΙΟΥ"), "οδος σταδιου");
+  EXPECT_EQ(lower_unicode("Σ"), "σ");  // alone, not at the end of a word
+  EXPECT_EQ(lower_unicode("ΆΛΦΑ Agents"), "άλφα agents");
+}
+
+TEST(RowMatches, CaseFoldedSubstringAccentsKept) {
+  struct Case {
+    std::initializer_list<const char*> cells;
+    const char* search;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{"201", "Πωλήσεις"}, "ΠΩΛ", true},
+      {{"ΠΩΛΗΣΕΙΣ"}, "πωλ", true},
+      {{"Πωλήσεις"}, "ΠΩΛΗΣΕΙΣ", false},  // the accent stays: ή is not η
+      {{"ά"}, "α", false},
+      {{"Κώστας"}, "ΚΏΣΤΑΣ", true},       // word-final Σ lowers to ς on both sides
+      {{"Κώστας"}, "ΚΏΣΤΑ", true},
+      {{"Κώστας Παπάς"}, "ΑΣ Π", true},  // ς before the blank matches ς
+      {{"ΑΣΤΡΟ"}, "ΑΣ", false},          // the search's final ς is not the σ inside ΑΣΤΡΟ
+      {{"Agent 201"}, "agent 2", true},
+      {{"abc", "def"}, "cd", false},      // no match across cells
+      {{"", ""}, "", true},
+      {{}, "", true},
+      {{}, "x", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(row_matches(row_of(c.cells), c.search), c.expected) << c.search;
+}
+
+TEST(RowMatches, OnlyTheShownTextIsSearched) {
+  Row r = row_of({"Δευ 05/03 14:07"});
+  r[0].link = "1700000000.42";
+  r[0].value = 12345;
+  EXPECT_FALSE(row_matches(r, "1700"));
+  EXPECT_FALSE(row_matches(r, "12345"));
+  EXPECT_TRUE(row_matches(r, "05/03"));
+}
+
+TEST(FilterRows, KeepsMatchesInOrder) {
+  std::vector<Row> rows{row_of({"201", "Μαρία"}), row_of({"202", "Νίκος"}), row_of({"203", "ΜΑΡΊΑ"})};
+  auto kept = filter_rows(rows, "μαρ");
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0][0].text, "201");
+  EXPECT_EQ(kept[1][0].text, "203");
+  EXPECT_EQ(filter_rows(rows, "").size(), 3u);
+  EXPECT_TRUE(filter_rows(rows, "ζ").empty());
+}

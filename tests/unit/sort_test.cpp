@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "model/sort.h"
+
+namespace {
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Cell num_cell(double v, CellKind kind = CellKind::Count) {
+  Cell c;
+  c.text = std::to_string(v);
+  c.value = v;
+  c.kind = kind;
+  return c;
+}
+
+Cell txt_cell(std::string t) {
+  Cell c;
+  c.text = std::move(t);
+  return c;
+}
+
+// Two columns: a name (text) and a number.
+Table name_value_table(std::initializer_list<std::pair<const char*, double>> rows) {
+  Table t = new_table("t", "", {"Όνομα", "Κλήσεις"});
+  for (auto [name, v] : rows) t.rows.push_back({txt_cell(name), num_cell(v)});
+  return t;
+}
+
+std::string names(const Table& t) {
+  std::string out;
+  for (const auto& r : t.rows) out += r[0].text + ",";
+  return out;
+}
+}  // namespace
+
+TEST(SortTable, DirectionByKindThenToggle) {
+  Table t = name_value_table({{"A", 5}, {"B", 5}, {"C", 7}});
+  sort_table_by_column(t, 1);  // counts start descending
+  ASSERT_TRUE(t.sort);
+  EXPECT_EQ(t.sort->column, 1u);
+  EXPECT_FALSE(t.sort->ascending);
+  EXPECT_EQ(names(t), "C,A,B,");  // ties keep their order also descending
+  sort_table_by_column(t, 1);
+  EXPECT_TRUE(t.sort->ascending);
+  EXPECT_EQ(names(t), "A,B,C,");
+  sort_table_by_column(t, 0);  // another, text, column starts ascending
+  EXPECT_EQ(t.sort->column, 0u);
+  EXPECT_TRUE(t.sort->ascending);
+  sort_table_by_column(t, 0);
+  EXPECT_FALSE(t.sort->ascending);
+  EXPECT_EQ(names(t), "C,B,A,");
+}
+
+TEST(SortTable, EveryNonTextKindStartsDescending) {
+  for (CellKind k : {CellKind::Count, CellKind::Duration, CellKind::Percent, CellKind::Heat, CellKind::Timestamp}) {
+    Table t = new_table("t", "", {"x"});
+    t.rows = {{num_cell(1, k)}, {num_cell(3, k)}, {num_cell(2, k)}};
+    sort_table_by_column(t, 0);
+    EXPECT_FALSE(t.sort->ascending) << static_cast<int>(k);
+    EXPECT_EQ(t.rows[0][0].value, 3) << static_cast<int>(k);
+  }
+}
+
+TEST(SortTable, EmptyAndOneRowTablesStillRecordTheState) {
+  Table empty = new_table("t", "", {"Κλήσεις"});
+  sort_table_by_column(empty, 0);
+  ASSERT_TRUE(empty.sort);
+  EXPECT_TRUE(empty.sort->ascending);
+  sort_table_by_column(empty, 0);
+  EXPECT_FALSE(empty.sort->ascending);
+
+  Table one = name_value_table({{"A", 1}});
+  sort_table_by_column(one, 1);
+  EXPECT_FALSE(one.sort->ascending);
+  EXPECT_EQ(names(one), "A,");
+}
+
+TEST(SortTable, TextsByBytes) {
+  Table t = new_table("t", "", {"x"});
+  for (const char* s : {"Αθήνα", "abc", "9", "ABC", "10", "ab"}) t.rows.push_back({txt_cell(s)});
+  sort_table_by_column(t, 0);
+  EXPECT_EQ(names(t), "10,9,ABC,ab,abc,Αθήνα,");
+}
+
+TEST(SortTable, PercentWithoutBaseSortsAsMinusOne) {
+  Table t = new_table("t", "", {"%"});
+  t.rows = {{num_cell(-1, CellKind::Percent)}, {num_cell(0.5, CellKind::Percent)}, {num_cell(0, CellKind::Percent)}};
+  sort_table_by_column(t, 0);
+  EXPECT_EQ(t.rows.back()[0].value, -1);
+  sort_table_by_column(t, 0);
+  EXPECT_EQ(t.rows.front()[0].value, -1);
+}
+
+TEST(SortTable, NaNGoesLastInBothDirections) {
+  Table t = name_value_table({{"A", 2}, {"N", kNaN}, {"B", 9}, {"C", 2}});
+  sort_table_by_column(t, 1);
+  EXPECT_EQ(names(t), "B,A,C,N,");
+  sort_table_by_column(t, 1);
+  EXPECT_EQ(names(t), "A,C,B,N,");
+}
+
+TEST(SortTable, MixedColumnNumbersThenTexts) {
+  Table t = new_table("t", "", {"x"});
+  t.rows = {{txt_cell("β")}, {num_cell(3)}, {num_cell(kNaN, CellKind::Duration)}, {txt_cell("α")},
+            {num_cell(1, CellKind::Duration)}};
+  sort_table_by_column(t, 0);  // first row is text: ascending
+  ASSERT_TRUE(t.sort->ascending);
+  EXPECT_EQ(t.rows[0][0].value, 1);
+  EXPECT_EQ(t.rows[1][0].value, 3);
+  EXPECT_TRUE(std::isnan(t.rows[2][0].value));
+  EXPECT_EQ(t.rows[3][0].text, "α");
+  EXPECT_EQ(t.rows[4][0].text, "β");
+}
+
+TEST(SortTable, TotalsRowNeverMoves) {
+  Table t = name_value_table({{"A", 1}, {"B", 3}});
+  t.totals = Row{txt_cell("Σύνολο"), num_cell(4)};
+  sort_table_by_column(t, 1);
+  sort_table_by_column(t, 0);
+  ASSERT_TRUE(t.totals);
+  EXPECT_EQ((*t.totals)[0].text, "Σύνολο");
+  EXPECT_EQ(t.rows.size(), 2u);
+}
+
+TEST(SortTable, ColumnBeyondHeadersAndShortRowsAreSafe) {
+  Table t = name_value_table({{"A", 1}, {"B", 2}});
+  sort_table_by_column(t, 5);
+  EXPECT_FALSE(t.sort);
+  EXPECT_EQ(names(t), "A,B,");
+
+  t.rows.insert(t.rows.begin(), Row{txt_cell("short")});  // a row without column 1
+  sort_table_by_column(t, 1);
+  EXPECT_EQ(names(t), "A,B,short,");
+  sort_table_by_column(t, 1);
+  EXPECT_EQ(names(t), "B,A,short,");
+}
+
+// Random columns mixing every kind, NaN, equal values and texts: the order must be a
+// strict weak order (checked over all triples), which a C++ sort needs to be defined.
+TEST(CellBefore, StrictWeakOrderOverMixedCells) {
+  std::mt19937 rng(7);
+  std::vector<Cell> cells;
+  for (int i = 0; i < 40; ++i) {
+    int pick = static_cast<int>(rng() % 5);
+    if (pick == 0) cells.push_back(txt_cell(std::string(1, static_cast<char>('a' + rng() % 3))));
+    else if (pick == 1) cells.push_back(num_cell(kNaN, CellKind::Percent));
+    else cells.push_back(num_cell(static_cast<double>(rng() % 4) - 1, static_cast<CellKind>(1 + rng() % 5)));
+  }
+  for (bool asc : {true, false}) {
+    auto lt = [&](const Cell& a, const Cell& b) { return cell_before(a, b, asc); };
+    auto eq = [&](const Cell& a, const Cell& b) { return !lt(a, b) && !lt(b, a); };
+    for (const auto& a : cells) {
+      EXPECT_FALSE(lt(a, a));
+      for (const auto& b : cells) {
+        if (lt(a, b)) {
+          EXPECT_FALSE(lt(b, a));
+        }
+        for (const auto& c : cells) {
+          if (lt(a, b) && lt(b, c)) {
+            EXPECT_TRUE(lt(a, c));
+          }
+          if (eq(a, b) && eq(b, c)) {
+            EXPECT_TRUE(eq(a, c));
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(RowsByAnswered, MostFirstStableNonNumbersAsZero) {
+  std::vector<Json> rows{Json::parse(R"({"id":"a","answered":3})"), Json::parse(R"({"id":"b","answered":"7"})"),
+                         Json::parse(R"({"id":"c"})"), Json::parse(R"({"id":"d","answered":3.5})"),
+                         Json::parse(R"({"id":"e","answered":3})"), Json::parse("[1]"),
+                         Json::parse(R"({"id":"f","answered":-2})"), Json::parse(R"({"id":"g","answered":18446744073709551615})")};
+  auto ids = [](const std::vector<Json>& v) {
+    std::string s;
+    for (const auto& r : v) s += r.is_object() ? text(r, "id") : std::string("[]");
+    return s;
+  };
+  const std::string expected = "gdaebc[]f";
+
+  auto sorted = rows;
+  sort_rows_by_answered(sorted);
+  EXPECT_EQ(ids(sorted), expected);
+
+  std::vector<Json> inserted;
+  for (const auto& r : rows) insert_row_by_answered(inserted, r);
+  EXPECT_EQ(ids(inserted), expected);
+
+  std::vector<Json> left(rows.begin(), rows.begin() + 4), right(rows.begin() + 4, rows.end());
+  sort_rows_by_answered(left);
+  sort_rows_by_answered(right);
+  EXPECT_EQ(ids(merge_rows_by_answered(left, right)), expected);
+}
+
+TEST(RowsByAnswered, NaNCountGoesLast) {
+  std::vector<Json> rows{Json{{"answered", kNaN}}, Json{{"answered", 1}}, Json{{"answered", 0}}};
+  sort_rows_by_answered(rows);
+  EXPECT_EQ(answered_key(rows[0]), 1);
+  EXPECT_TRUE(std::isnan(answered_key(rows[2])));
+}
+
+TEST(NumericStringLess, LengthThenBytes) {
+  std::vector<std::string> v{"100", "20", "3", "201", "200", "AB", "Z"};
+  std::stable_sort(v.begin(), v.end(), [](const std::string& a, const std::string& b) { return numeric_string_less(a, b); });
+  const std::vector<std::string> expected{"3", "Z", "20", "AB", "100", "200", "201"};
+  EXPECT_EQ(v, expected);
+  EXPECT_FALSE(numeric_string_less("200", "200"));
+  EXPECT_TRUE(numeric_string_less("99", "100"));
+}
