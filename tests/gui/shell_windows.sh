@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The logged-in frame under Xvfb: collapsed navigation groups, the wizard window, and the
+# save-report window opened with a click on the toolbar.
+set -euo pipefail
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+shot() {  # shot NAME [VAR=VALUE ...]
+  local name=$1
+  shift
+  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
+}
+shot open
+shot closed ORVANTA_NAVCLOSED="Ζωντανά,Κίνηση"
+shot blank_title ORVANTA_NAVCLOSED="Ζωντανά, Κίνηση"
+shot wizard ORVANTA_WIZARD=0
+
+# The first group's marker: "−" when open, "+" (with its upright stroke) when collapsed.
+! "$PNG_CHECK" "$out/open.png" --ink 14 65 15 69 2 2>/dev/null
+"$PNG_CHECK" "$out/closed.png" --size 1360x860 --ink 14 65 15 69 2 --differs "$out/open.png"
+"$PNG_CHECK" "$out/blank_title.png" --ink 14 65 15 69 2 --differs "$out/closed.png"  # " Κίνηση" matches nothing
+# The wizard window covers part of the page with its title bar and its list of kinds.
+"$PNG_CHECK" "$out/wizard.png" --size 1360x860 --differs "$out/open.png" --ink 60 90 680 500 3000
+
+# The save-report window: start the program, click "💾 Αποθήκευση", read the window back.
+cat >"$out/drive.sh" <<'DRIVE'
+set -euo pipefail
+"$ORVANTA_BIN" &
+pid=$!
+win=$(xdotool search --sync --pid "$pid" | head -n 1)
+sleep 0.5
+xdotool mousemove --window "$win" 576 88 click 1
+sleep 0.3
+xdotool mousemove --window "$win" 900 500
+sleep 0.5
+"$X11_SHOT" "$OUT_PNG" "$win"
+kill "$pid"
+DRIVE
+env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" OUT_PNG="$out/save.png" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+"$PNG_CHECK" "$out/save.png" --size 1360x860 --differs "$out/open.png" --ink 260 110 450 200 300
+! "$PNG_CHECK" "$out/open.png" --ink 260 110 450 200 300 2>/dev/null
+cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
+echo "shell windows ok"
