@@ -117,6 +117,25 @@ TEST(Pinning, NewConnectionAfterCertificateChangeIsCheckedAgain) {
   EXPECT_EQ(r.error().text, other.fingerprint());
 }
 
+TEST(Tls, VersionsSuitesAndGroupsInOrder) {
+  Server server(ok_json);
+  auto client = client_for(server);
+  ASSERT_TRUE(get_json(*client, "/x").ok());
+  auto n = server.negotiated();
+  EXPECT_EQ(n.protocol, "TLSv1.3");
+  EXPECT_EQ(n.cipher, "TLS_AES_256_GCM_SHA384");
+  EXPECT_EQ(n.group, "X25519");
+
+  server.limit_tls(TLS1_2_VERSION);
+  auto fresh = client_for(server);
+  auto r = get_json(*fresh, "/x");
+  ASSERT_TRUE(r.ok()) << r.error().text;
+  n = server.negotiated();
+  EXPECT_EQ(n.protocol, "TLSv1.2");
+  EXPECT_EQ(n.cipher, "ECDHE-ECDSA-AES256-GCM-SHA384");
+  EXPECT_EQ(n.group, "X25519");
+}
+
 TEST(Pinning, DescriptionNamesTheFields) {
   auto client = new_api_client("https://127.0.0.1:1/orvanta-api", {"AA:BB"});
   std::string d = describe_pin_verifier(*client->verifier);
@@ -241,8 +260,14 @@ TEST(Requests, UrlHeadersAndBodies) {
   logout(*client);
   ASSERT_TRUE(get_json(*client, "/meta").ok());
 
+  // Text that is not UTF-8 (from a reply, say) is sent replaced, not thrown on.
+  Json odd = Json::object();
+  odd["name"] = std::string("a\xFF");
+  ASSERT_TRUE(post_json(*client, "/users/save", odd).ok());
+
   auto reqs = server.requests();
-  ASSERT_EQ(reqs.size(), 6u);
+  ASSERT_EQ(reqs.size(), 7u);
+  EXPECT_EQ(reqs[6].body, "{\"name\":\"a\xEF\xBF\xBD\"}");
   EXPECT_EQ(reqs[0].method, "GET");
   EXPECT_EQ(reqs[0].target, "/orvanta-api/meta");
   EXPECT_FALSE(reqs[0].header("Authorization"));

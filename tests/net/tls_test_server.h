@@ -181,6 +181,21 @@ class Server {
     SSL_CTX_use_PrivateKey(ctx_, cert_.key.get());
   }
 
+  // Caps the protocol version offered from the next handshake on (TLS1_2_VERSION, say).
+  void limit_tls(int max_version) {
+    std::lock_guard lock(mutex_);
+    SSL_CTX_set_max_proto_version(ctx_, max_version);
+  }
+
+  // What the last handshake settled on: protocol, cipher suite and key-exchange group.
+  struct Negotiated {
+    std::string protocol, cipher, group;
+  };
+  Negotiated negotiated() const {
+    std::lock_guard lock(mutex_);
+    return negotiated_;
+  }
+
   int port() const { return port_; }
   std::string base() const { return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_); }
   std::string api_url() const { return base() + "/orvanta-api"; }
@@ -307,6 +322,9 @@ class Server {
       if (SSL_accept(c.ssl) == 1) {
         ++handshakes_;
         if (SSL_session_reused(c.ssl)) ++resumed_;
+        std::lock_guard lock(mutex_);
+        int group = SSL_get_negotiated_group(c.ssl);
+        negotiated_ = {SSL_get_version(c.ssl), SSL_get_cipher_name(c.ssl), group ? OBJ_nid2sn(group) : ""};
       } else {
         ERR_clear_error();
         ok = false;
@@ -359,6 +377,7 @@ class Server {
   std::vector<int> open_fds_;
   std::vector<std::thread> workers_;
   std::vector<Request> requests_;
+  Negotiated negotiated_;
   std::atomic<int> connections_{0};
   std::atomic<int> handshakes_{0};
   std::atomic<int> resumed_{0};
