@@ -50,10 +50,10 @@ std::optional<std::string> extended_name(std::string_view value) {
   while (start <= value.size()) {
     std::size_t end = value.find(';', start);
     if (end == std::string_view::npos) end = value.size();
-    std::string_view piece = trim(value.substr(start, end - start));
+    std::string_view param = trim(value.substr(start, end - start));
     start = end + 1;
-    if (piece.substr(0, key.size()) != key) continue;
-    std::string_view rest = piece.substr(key.size());
+    if (param.substr(0, key.size()) != key) continue;
+    std::string_view rest = param.substr(key.size());
     if (std::size_t q = rest.find("''"); q != std::string_view::npos) rest = rest.substr(q + 2);
     std::string decoded = percent_decode(rest);
     if (!decoded.empty() && is_valid_utf8(decoded)) return decoded;

@@ -1,4 +1,4 @@
-// Shared pieces of the network tests: a client with short time-outs, the openssl command's
+// Helpers shared by the network tests: a client with short time-outs, the openssl command's
 // view of a certificate, and a waker that counts.
 #pragma once
 #include <gtest/gtest.h>
