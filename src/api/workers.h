@@ -1,5 +1,6 @@
 // Background request workers: each runs one request on its own detached thread, sends
-// exactly one WorkerMessage (the logout worker none) and wakes the interface loop.
+// exactly one WorkerMessage (the logout worker none) and wakes the interface loop. When no
+// thread can be made the message, an error, is sent at once instead.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "api/waker.h"
 #include "api/worker_message.h"
+#include "export/mail_request.h"
 #include "main/pages.h"
 #include "model/json_read.h"
 
@@ -31,3 +33,7 @@ void start_admin_get(JobContext ctx, std::string name);
 void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload);
 void start_live_poll(JobContext ctx);
 void start_live_action(JobContext ctx, Json body);
+void start_mail_report(JobContext ctx, MailRequest req);
+
+// Tests only: makes every start_* behave as if the system refused to create a thread.
+void refuse_worker_threads_for_tests(bool refuse);

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""A stand-in companion server for integration and interface tests.
+
+HTTPS on 127.0.0.1 only, with a self-signed certificate made at start (openssl command
+line, in a temporary folder that is removed once the certificate is loaded). The port is
+chosen by the system. The first two lines on stdout are
+
+    PORT <n>
+    FINGERPRINT <AA:BB:...>       SHA-256 of the certificate's DER, 32 upper-case hex pairs
+
+after which the server runs until it is terminated (SIGTERM or SIGINT) or its parent
+process goes away.
+
+Usage: python3 tests/companion_server.py --demo DIR
+
+Every path lies under /orvanta-api, as the client sends it:
+    POST /login          {"username", "password"} -> {"token", "name"}; 401 on a wrong pair
+    POST /logout         ends the session of the bearer token
+    GET  /meta           DIR/meta.json ({} when missing)
+    GET  /me             the logged-in user: {"username", "name", "can_act"}
+    POST /report         DIR/{type}.json by the body's "type" ({} when missing)
+Every request but /login needs "Authorization: Bearer <token>" from a login; without it,
+or with an unknown token, the answer is 401 with an "error" text.
+
+Test control (accepted from loopback only):
+    POST /orvanta-api/_test/expire   the next request, whatever it is, answers 401 with
+                                     an "error" text, as an expired session does
+"""
+import argparse
+import hashlib
+import hmac
+import json
+import os
+import re
+import secrets
+import signal
+import ssl
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from urllib.parse import urlsplit
+
+PREFIX = "/orvanta-api"
+
+# Test users: user name -> (password, display name, may act on calls).
+USERS = {
+    "maria": ("secret", "Μαρία Π.", True),
+    "nikos": ("viewer", "Νίκος Κ.", False),
+}
+
+EXPIRED_TEXT = "Η συνεδρία έληξε"
+NO_SESSION_TEXT = "Απαιτείται σύνδεση"
+BAD_LOGIN_TEXT = "Λάθος όνομα χρήστη ή κωδικός"
+REPORT_TYPE = re.compile(r"^[a-z0-9_]{1,64}$")  # a report key, never a path
+
+
+class State:
+    def __init__(self, demo):
+        self.demo = demo
+        self.lock = threading.Lock()
+        self.tokens = {}  # token -> user name
+        self.expire_next = False
+
+
+def make_certificate(folder):
+    cert, key = os.path.join(folder, "cert.pem"), os.path.join(folder, "key.pem")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+         "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=localhost",
+         "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+def fingerprint(cert_path):
+    with open(cert_path, encoding="ascii") as f:
+        der = ssl.PEM_cert_to_DER_cert(f.read())
+    digest = hashlib.sha256(der).hexdigest().upper()
+    return ":".join(digest[i:i + 2] for i in range(0, len(digest), 2))
+
+
+def read_demo(state, name):
+    path = os.path.join(state.demo, name + ".json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "OrvantaStandIn/1"
+    timeout = 60  # idle keep-alive connections are closed after this
+
+    def log_message(self, format, *args):  # quiet: tests read stdout
+        pass
+
+    def setup(self):
+        super().setup()
+        try:
+            self.request.do_handshake()
+        except (ssl.SSLError, OSError):
+            self.close_connection = True
+            self.rfile = open(os.devnull, "rb")  # nothing to read: handle() ends at once
+
+    def do_GET(self):
+        self.route("GET")
+
+    def do_POST(self):
+        self.route("POST")
+
+    def reply(self, status, value):
+        body = json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length > 0 else b""
+        if not raw:
+            return None
+        return json.loads(raw.decode("utf-8"))
+
+    def session_user(self, state):
+        auth = self.headers.get("Authorization") or ""
+        if not auth.startswith("Bearer "):
+            return None
+        with state.lock:
+            return state.tokens.get(auth[len("Bearer "):])
+
+    def route(self, method):
+        state = self.server.state
+        path = urlsplit(self.path).path
+        try:
+            body = self.read_body()
+        except (ValueError, UnicodeDecodeError):
+            return self.reply(400, {"error": "Μη έγκυρο JSON"})
+        if not (path == PREFIX or path.startswith(PREFIX + "/")):
+            return self.reply(404, {"error": "Άγνωστη διαδρομή"})
+        sub = path[len(PREFIX):]
+
+        if method == "POST" and sub == "/_test/expire":
+            if self.client_address[0] not in ("127.0.0.1", "::1"):
+                return self.reply(403, {"error": "Μόνο από τον ίδιο υπολογιστή"})
+            with state.lock:
+                state.expire_next = True
+            return self.reply(200, {"ok": True})
+
+        with state.lock:
+            expired, state.expire_next = state.expire_next, False
+        if expired:
+            return self.reply(401, {"error": EXPIRED_TEXT})
+
+        if method == "POST" and sub == "/login":
+            body = body if isinstance(body, dict) else {}
+            user, password = body.get("username"), body.get("password")
+            entry = USERS.get(user) if isinstance(user, str) else None
+            if entry is None or not isinstance(password, str) or \
+                    not hmac.compare_digest(entry[0].encode(), password.encode()):
+                return self.reply(401, {"error": BAD_LOGIN_TEXT})
+            token = secrets.token_urlsafe(24)
+            with state.lock:
+                state.tokens[token] = user
+            return self.reply(200, {"token": token, "name": entry[1]})
+
+        user = self.session_user(state)
+        if user is None:
+            return self.reply(401, {"error": NO_SESSION_TEXT})
+
+        if method == "POST" and sub == "/logout":
+            token = self.headers["Authorization"][len("Bearer "):]
+            with state.lock:
+                state.tokens.pop(token, None)
+            return self.reply(200, {})
+        if method == "GET" and sub == "/meta":
+            return self.reply(200, read_demo(state, "meta"))
+        if method == "GET" and sub == "/me":
+            _, name, can_act = USERS[user]
+            return self.reply(200, {"username": user, "name": name, "can_act": can_act})
+        if method == "POST" and sub == "/report":
+            kind = body.get("type") if isinstance(body, dict) else None
+            if not isinstance(kind, str) or not REPORT_TYPE.match(kind):
+                return self.reply(200, {})
+            return self.reply(200, read_demo(state, kind))
+        return self.reply(404, {"error": "Άγνωστη διαδρομή"})
+
+
+def exit_with_parent():
+    parent = os.getppid()
+    while True:
+        time.sleep(1)
+        if os.getppid() != parent:
+            os._exit(0)
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Stand-in companion server for tests")
+    parser.add_argument("--demo", required=True, help="folder of JSON replies (meta.json, {type}.json)")
+    args = parser.parse_args()
+
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    with tempfile.TemporaryDirectory(prefix="orvanta-server-") as folder:
+        cert, key = make_certificate(folder)
+        context.load_cert_chain(cert, key)
+        print_fp = fingerprint(cert)
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    # The handshake runs in each connection's own thread, so a silent client holds up no one.
+    server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
+    server.state = State(os.path.abspath(args.demo))
+
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    threading.Thread(target=exit_with_parent, daemon=True).start()
+    print("PORT", server.server_address[1], flush=True)
+    print("FINGERPRINT", print_fp, flush=True)
+    try:
+        server.serve_forever()
+    except (KeyboardInterrupt, SystemExit):
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,85 @@
+// A full session against the stand-in companion server: login with "/meta" and "/me", a
+// report, an expired session, logout.
+#include <gtest/gtest.h>
+
+#include "main/demo.h"
+
+#include <thread>
+
+#include "api/auth.h"
+#include "api/workers.h"
+#include "companion_process.h"
+#include "net_helpers.h"
+
+using namespace std::chrono_literals;
+
+TEST(CompanionServer, FullSession) {
+  nettest::CompanionServer server(std::string(ORVANTA_SOURCE_DIR) + "/demo");
+  ASSERT_TRUE(server.started());
+
+  // The printed fingerprint is the one the client sees.
+  auto stranger = nettest::client_for(server.api_url(), {});
+  auto refused = get_json(*stranger, "/meta");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().kind, ApiErrorKind::UntrustedCert);
+  EXPECT_EQ(refused.error().text, server.fingerprint());
+
+  auto api = nettest::client_for(server.api_url(), {server.fingerprint()});
+  auto wrong = login(*api, "maria", "wrong");
+  ASSERT_FALSE(wrong.ok());
+  EXPECT_EQ(wrong.error().kind, ApiErrorKind::Unauthorized);
+  EXPECT_EQ(wrong.error().text, "Λάθος όνομα χρήστη ή κωδικός");
+
+  auto [tx, rx] = make_channel<WorkerMessage>();
+  nettest::WakeCounter wakes;
+  JobContext ctx{api, tx, wakes.waker(), 1};
+
+  start_login(ctx, "maria", "secret");
+  auto m = rx.recv_for(15s);
+  ASSERT_TRUE(m);
+  auto& done = std::get<LoginDone>(m->payload);
+  ASSERT_TRUE(done.result.ok()) << api_error_text(done.result.error());
+  EXPECT_EQ(done.result.value().display_name, "Μαρία Π.");
+  const Json& meta = done.result.value().meta;
+  const Json demo_meta = load_demo_json(ORVANTA_SOURCE_DIR "/demo", "meta");
+  EXPECT_EQ(text(meta, "company"), text(demo_meta, "company"));
+  EXPECT_EQ(list(meta, "queues"), list(demo_meta, "queues"));
+  EXPECT_TRUE(flag(obj(meta, "me"), "can_act"));
+
+  start_report_request(ctx, Json::parse(R"({"type":"dashboard","from":"2024-01-01"})"), 3, Page::Dashboard);
+  m = rx.recv_for(15s);
+  ASSERT_TRUE(m);
+  auto& report = std::get<ReportDone>(m->payload);
+  ASSERT_TRUE(report.result.ok()) << api_error_text(report.result.error());
+  EXPECT_EQ(report.result.value(), load_demo_json(ORVANTA_SOURCE_DIR "/demo", "dashboard"));
+  EXPECT_EQ(report.generation, 3u);
+  EXPECT_EQ(report.page, Page::Dashboard);
+
+  // A report kind the demo folder has no reply for answers with an empty object.
+  start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4, Page::Summary);
+  m = rx.recv_for(15s);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(std::get<ReportDone>(m->payload).result.ok());
+  EXPECT_EQ(std::get<ReportDone>(m->payload).result.value(), Json::object());
+
+  // The session expires: the next request is refused, the one after goes through again.
+  ASSERT_TRUE(post_json(*api, "/_test/expire", Json::object()).ok());
+  start_live_poll(ctx);
+  m = rx.recv_for(15s);
+  ASSERT_TRUE(m);
+  auto& live = std::get<LiveLoaded>(m->payload);
+  ASSERT_FALSE(live.result.ok());
+  EXPECT_EQ(live.result.error().kind, ApiErrorKind::Unauthorized);
+  EXPECT_EQ(live.result.error().text, "Η συνεδρία έληξε");
+  EXPECT_TRUE(get_json(*api, "/me").ok());
+  EXPECT_EQ(*wakes.count, 4);
+
+  start_logout(api);
+  for (int i = 0; i < 500 && !bearer_token(*api).empty(); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(bearer_token(*api), "");
+  EXPECT_FALSE(rx.recv_for(200ms));
+  auto after = get_json(*api, "/me");
+  ASSERT_FALSE(after.ok());
+  EXPECT_EQ(after.error().kind, ApiErrorKind::Unauthorized);
+  EXPECT_EQ(after.error().text, "Απαιτείται σύνδεση");
+}
