@@ -106,6 +106,8 @@ TEST(CallRows, EmptyOrNonArrayRecordsGiveNoRows) {
   for (const Json& in : {Json::array(), Json(), Json::object()}) {
     EXPECT_TRUE(build_direct_call_rows(in).empty());
     EXPECT_TRUE(build_outgoing_call_rows(in).empty());
+    EXPECT_TRUE(build_rg_call_rows(in).empty());
+    EXPECT_TRUE(build_rg_missed_rows(in).empty());
   }
 }
 
@@ -190,5 +192,93 @@ TEST(CallRows, OutgoingCalls) {
                 {4, {"0:00", 0, kDur}},
                 {5, {""}},
                 {6, {""}}},
+               "no object");
+}
+
+TEST(CallRows, RingGroupCalls) {
+  Json calls = Json::parse(R"([
+    {"t":"2026-03-02T14:07:00","linkedid":"3.3","group":"600","group_name":"Πωλήσεις","caller":"2101234567",
+     "caller_name":"Πελάτης","rung":["201",202,null],"answered":true,"mobile":true,"answered_by":201,
+     "ring":59.5,"talk":3599.4,"internal":true,"rec":true},
+    {"group":600,"group_name":"","answered":true,"answered_by":"201","ring":"12","talk":-5,"rung":"201"},
+    {"group":"","answered":1,"mobile":true,"internal":1},
+    {"answered":true,"talk":90061},
+    "no object"
+  ])");
+  auto rows = build_rg_call_rows(calls);
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& r : rows) ASSERT_EQ(r.size(), 9u);
+  expect_cells(rows[0],
+               {{0, {"Δευ 02/03 14:07", kMon1407, kTime, "3.3"}},
+                {1, {"600 - Πωλήσεις", 0, kText, "-"}},
+                {2, {"2101234567 · Πελάτης", 0, kText, "-"}},
+                {3, {"201, 202, ", 0, kText, "-"}},
+                {4, {"📱 Κινητό 201", 0, kText, "-", false, true}},
+                {5, {"1:00", 59.5, kDur, "-"}},
+                {6, {"59:59", 3599.4, kDur, "-"}},
+                {7, {"εσωτερική", 0, kText, "-"}},
+                {8, {"🔊", 0, kText, "rec:3.3"}}},
+               "mobile answer");
+  expect_cells(rows[1],
+               {{1, {"600 - "}},
+                {3, {""}},
+                {4, {"Απάντησε 201", 0, kText, "-"}},
+                {5, {"0:00", 0, kDur}},
+                {6, {"0:00", -5, kDur}},
+                {7, {""}},
+                {8, {"", 0, kText, "-"}}},
+               "answered, group without name");
+  expect_cells(rows[2], {{1, {"?"}}, {4, {"✕ Αναπάντητη", 0, kText, "-", true}}, {7, {""}}}, "answered as a number");
+  expect_cells(rows[3], {{1, {"?"}}, {4, {"Απάντησε ", 0, kText, "-"}}, {6, {"25:01:01", 90061, kDur}}},
+               "answered by nobody named");
+  expect_cells(rows[4],
+               {{0, {"", 0, kTime, ""}},
+                {1, {"?"}},
+                {2, {""}},
+                {3, {""}},
+                {4, {"✕ Αναπάντητη", 0, kText, "-", true}},
+                {5, {"0:00", 0, kDur}},
+                {6, {"0:00", 0, kDur}},
+                {7, {""}},
+                {8, {"", 0, kText, "-"}}},
+               "no object");
+}
+
+TEST(CallRows, RingGroupMissedCallers) {
+  Json missed = Json::parse(R"([
+    {"caller":"+302101234567","caller_name":"<unknown>","count":3,"first":"2026-03-01T08:00:00",
+     "last":"2026-03-02T14:07:00","groups":["600",601],
+     "callback":{"t":"2026-03-05T09:15:00","ext":201},"later":"2026-03-05T10:00:00"},
+    {"caller":"6912345678","count":1234,"first":"χθες","last":"2026-03-02 14:07:00","later":"2026-03-05T10:00:00"},
+    {"count":"2","groups":"600"},
+    {"callback":"yes"},
+    7
+  ])");
+  auto rows = build_rg_missed_rows(missed);
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& r : rows) {
+    ASSERT_EQ(r.size(), 6u);
+    for (const auto& c : r) EXPECT_FALSE(c.link);
+  }
+  expect_cells(rows[0],
+               {{0, {"2101234567", 0, kText}},
+                {1, {"3", 3, kCount}},
+                {2, {"01/03 08:00", 0, kText}},
+                {3, {"02/03 14:07", kMon1407, kTime}},
+                {4, {"600, 601", 0, kText}},
+                {5, {"↻ Επανάκληση 05/03 09:15 από 201", 0, kText, "-", false, true}}},
+               "callback wins");
+  expect_cells(rows[1],
+               {{1, {"1.234", 1234, kCount}},
+                {2, {"χθες", 0, kText}},
+                {3, {"2026-03-02 14:07:00", 0, kTime}},
+                {5, {"✓ Απαντήθηκε 05/03 10:00", 0, kText, "-", false, true}}},
+               "answered later");
+  expect_cells(rows[2], {{1, {"0", 0, kCount}}, {4, {""}}, {5, {"✕ Δεν απαντήθηκε", 0, kText, "-", true}}},
+               "no contact");
+  expect_cells(rows[3], {{5, {"↻ Επανάκληση  από ", 0, kText, "-", false, true}}}, "callback not an object");
+  expect_cells(rows[4],
+               {{0, {""}}, {1, {"0", 0, kCount}}, {2, {""}}, {3, {"", 0, kTime}}, {4, {""}},
+                {5, {"✕ Δεν απαντήθηκε", 0, kText, "-", true}}},
                "no object");
 }
