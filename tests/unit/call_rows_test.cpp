@@ -103,12 +103,17 @@ TEST(CallRowCells, TimeCellLinksToTheCallAlways) {
 }
 
 TEST(CallRows, EmptyOrNonArrayRecordsGiveNoRows) {
+  UnansweredTally tally;
   for (const Json& in : {Json::array(), Json(), Json::object()}) {
     EXPECT_TRUE(build_direct_call_rows(in).empty());
     EXPECT_TRUE(build_outgoing_call_rows(in).empty());
     EXPECT_TRUE(build_rg_call_rows(in).empty());
     EXPECT_TRUE(build_rg_missed_rows(in).empty());
+    EXPECT_TRUE(build_answered_call_rows(in, {}).empty());
+    EXPECT_TRUE(build_lost_call_rows(in, {}).empty());
+    EXPECT_TRUE(build_unanswered_call_rows(in, {}, tally).empty());
   }
+  EXPECT_EQ(tally.called_back + tally.answered_later + tally.no_contact, 0u);
 }
 
 TEST(CallRows, DirectCalls) {
@@ -281,4 +286,134 @@ TEST(CallRows, RingGroupMissedCallers) {
                {{0, {""}}, {1, {"0", 0, kCount}}, {2, {""}}, {3, {"", 0, kTime}}, {4, {""}},
                 {5, {"✕ Δεν απαντήθηκε", 0, kText, "-", true}}},
                "no object");
+}
+
+TEST(CallRowCodes, HangupSideAndExitCauseLabels) {
+  struct Case {
+    const char* code;
+    const char* label;
+  };
+  const Case ends[] = {{"COMPLETEAGENT", "Ο agent"}, {"COMPLETECALLER", "Ο καλών"}, {"TRANSFER", "Μεταβίβαση"},
+                       {"transfer", ""}, {"TRANSFER ", ""}, {"", ""}};
+  for (const auto& c : ends) EXPECT_EQ(hangup_side_label(hangup_side(c.code)), c.label) << c.code;
+  const Case causes[] = {{"ABANDON", "Ο καλών έκλεισε"},
+                         {"EXITEMPTY", "Τμήμα χωρίς διαθέσιμους agents"},
+                         {"EXITWITHKEY", "Έξοδος με πλήκτρο"},
+                         {"EXITWITHTIMEOUT", "Λήξη χρόνου αναμονής"},
+                         {"abandon", "Άγνωστο"},
+                         {"", "Άγνωστο"}};
+  for (const auto& c : causes) EXPECT_EQ(exit_cause_label(exit_cause(c.code)), c.label) << c.code;
+}
+
+namespace {
+const QueueNames kQueues{{"600", "Πωλήσεις"}, {"601", ""}};
+}  // namespace
+
+TEST(CallRows, AnsweredQueueCalls) {
+  Json calls = Json::parse(R"([
+    {"t":"2026-03-02T14:07:00","linkedid":"8.8","queue":"600","caller":"2101234567","caller_name":"Πελάτης",
+     "agent":201,"agent_name":"Μαρία","wait":59.5,"talk":3600,"end":"TRANSFER","rec":true},
+    {"queue":602,"agent":"202","agent_name":"","end":"completeagent"},
+    {"queue":"601","end":"COMPLETECALLER"},
+    []
+  ])");
+  auto rows = build_answered_call_rows(calls, kQueues);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const auto& r : rows) ASSERT_EQ(r.size(), 8u);
+  expect_cells(rows[0],
+               {{0, {"Δευ 02/03 14:07", kMon1407, kTime, "8.8"}},
+                {1, {"600 - Πωλήσεις", 0, kText, "-"}},
+                {2, {"2101234567 · Πελάτης", 0, kText, "-"}},
+                {3, {"201 - Μαρία", 0, kText, "-"}},
+                {4, {"1:00", 59.5, kDur, "-"}},
+                {5, {"1:00:00", 3600, kDur, "-"}},
+                {6, {"Μεταβίβαση", 0, kText, "-"}},
+                {7, {"🔊", 0, kText, "rec:8.8"}}},
+               "answered");
+  expect_cells(rows[1], {{1, {"602"}}, {3, {"202"}}, {6, {""}}, {7, {"", 0, kText, "-"}}}, "unknown queue");
+  expect_cells(rows[2], {{1, {"601"}}, {3, {""}}, {6, {"Ο καλών"}}}, "queue without a name");
+  expect_cells(rows[3],
+               {{0, {"", 0, kTime, ""}}, {1, {""}}, {2, {""}}, {3, {""}}, {4, {"0:00", 0, kDur}}, {5, {"0:00", 0, kDur}},
+                {6, {""}}, {7, {""}}},
+               "no object");
+}
+
+TEST(CallRows, RingsWithoutAnswer) {
+  Json calls = Json::parse(R"([
+    {"t":"2026-03-02T14:07:00","linkedid":"4.4","agent":201,"agent_name":"Μαρία","queue":"600",
+     "caller":"2101234567","rings":3,"wait":75,"lost":true,"answered_by":203,"answered_by_name":"Γιώργος"},
+    {"agent":"202","queue":"601","rings":1234.4,"lost":false,"answered_by":203,"answered_by_name":"Γιώργος"},
+    {"lost":"true","rings":"2"},
+    false
+  ])");
+  auto rows = build_lost_call_rows(calls, kQueues);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
+  expect_cells(rows[0],
+               {{0, {"Δευ 02/03 14:07", kMon1407, kTime, "4.4"}},
+                {1, {"201 - Μαρία", 0, kText, "-"}},
+                {2, {"600 - Πωλήσεις", 0, kText, "-"}},
+                {3, {"2101234567", 0, kText, "-"}},
+                {4, {"3", 3, kCount, "-"}},
+                {5, {"1:15", 75, kDur, "-"}},
+                {6, {"✕ Χάθηκε", 0, kText, "-", true}}},
+               "lost");
+  expect_cells(rows[1], {{1, {"202"}}, {2, {"601"}}, {4, {"1.234", 1234.4, kCount}}, {6, {"Απάντησε 203 - Γιώργος"}}},
+               "answered elsewhere");
+  expect_cells(rows[2], {{4, {"0", 0, kCount}}, {6, {"Απάντησε ", 0, kText, "-"}}}, "lost as a text");
+  expect_cells(rows[3],
+               {{0, {"", 0, kTime, ""}}, {1, {""}}, {2, {""}}, {3, {""}}, {4, {"0", 0, kCount}}, {5, {"0:00", 0, kDur}},
+                {6, {"Απάντησε "}}},
+               "no object");
+}
+
+TEST(CallRows, UnansweredQueueCallsAndTheirTally) {
+  Json calls = Json::parse(R"([
+    {"t":"2026-03-02T14:07:00","linkedid":"5.5","queue":"600","caller":"2101234567","wait":3599.5,
+     "cause":"ABANDON","rang":["201",202],
+     "callback":{"t":"2026-03-05T09:15:00","ext":201,"answered":true},
+     "later":{"t":"2026-03-05T10:00:00","agent":202}},
+    {"queue":"601","cause":"EXITEMPTY","callback":{"t":"2026-03-05T09:15:00","ext":"201","answered":false}},
+    {"cause":"abandon","callback":null,"later":{"t":"2026-03-05T10:00:00","agent":"202"}},
+    {"cause":"EXITWITHTIMEOUT","rang":"201","callback":"x"},
+    {"later":{"t":"χθες"}},
+    {"callback":null,"later":null},
+    "no object"
+  ])");
+  UnansweredTally tally;
+  auto rows = build_unanswered_call_rows(calls, kQueues, tally);
+  ASSERT_EQ(rows.size(), 7u);
+  for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
+  expect_cells(rows[0],
+               {{0, {"Δευ 02/03 14:07", kMon1407, kTime, "5.5"}},
+                {1, {"600 - Πωλήσεις", 0, kText, "-"}},
+                {2, {"2101234567", 0, kText, "-"}},
+                {3, {"1:00:00", 3599.5, kDur, "-"}},
+                {4, {"Ο καλών έκλεισε", 0, kText, "-"}},
+                {5, {"201, 202", 0, kText, "-"}},
+                {6, {"↻ Επανάκληση 05/03 09:15 από 201", 0, kText, "-", false, true}}},
+               "callback answered, also later");
+  expect_cells(rows[1],
+               {{1, {"601"}}, {4, {"Τμήμα χωρίς διαθέσιμους agents"}},
+                {6, {"↻ Επανάκληση 05/03 09:15 από 201 (δεν απάντησε)", 0, kText, "-", false, true}}},
+               "callback not answered");
+  expect_cells(rows[2], {{4, {"Άγνωστο"}}, {6, {"✓ Ξανακάλεσε, απαντήθηκε 05/03 10:00 (202)", 0, kText, "-", false, true}}},
+               "answered later");
+  expect_cells(rows[3],
+               {{4, {"Λήξη χρόνου αναμονής"}}, {5, {""}},
+                {6, {"↻ Επανάκληση  από  (δεν απάντησε)", 0, kText, "-", false, true}}},
+               "callback not an object");
+  expect_cells(rows[4], {{6, {"✓ Ξανακάλεσε, απαντήθηκε χθες ()", 0, kText, "-", false, true}}}, "later without agent");
+  expect_cells(rows[5], {{6, {"✕ Δεν απαντήθηκε", 0, kText, "-", true}}}, "no contact");
+  expect_cells(rows[6],
+               {{0, {"", 0, kTime, ""}}, {1, {""}}, {2, {""}}, {3, {"0:00", 0, kDur}}, {4, {"Άγνωστο"}}, {5, {""}},
+                {6, {"✕ Δεν απαντήθηκε", 0, kText, "-", true}}},
+               "no object");
+  EXPECT_EQ(tally.called_back, 3u);
+  EXPECT_EQ(tally.answered_later, 2u);
+  EXPECT_EQ(tally.no_contact, 2u);
+
+  // The tally adds to what it holds, and counts every record whatever a search later hides.
+  build_unanswered_call_rows(calls, kQueues, tally);
+  EXPECT_EQ(tally.called_back + tally.answered_later + tally.no_contact, 14u);
 }
