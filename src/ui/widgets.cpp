@@ -1,5 +1,7 @@
 #include "ui/widgets.h"
 
+#include <imgui_internal.h>
+
 #include <cmath>
 #include <string>
 
@@ -25,9 +27,11 @@ void label_styled(std::string_view text, FontFamily family, float size, const Im
 
 void label_wrapped(std::string_view text, const ImVec4* color) {
   if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
-  ImGui::PushTextWrapPos(0.0f);
+  // Wrap where the caller asked (a card's column), else at the window's edge.
+  bool own_wrap = ImGui::GetCurrentWindow()->DC.TextWrapPos < 0.0f;
+  if (own_wrap) ImGui::PushTextWrapPos(0.0f);
   text_raw(ui_text(text));
-  ImGui::PopTextWrapPos();
+  if (own_wrap) ImGui::PopTextWrapPos();
   if (color) ImGui::PopStyleColor();
 }
 

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A user session driven with xdotool against the stand-in companion server: type the
+# server, user name and password, connect, accept the unknown certificate, type the
+# password again and reach the logged-in screen.
+set -euo pipefail
+out=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
+cat >"$out/drive.sh" <<'DRIVE'
+set -euo pipefail
+python3 "$SOURCE_DIR/tests/companion_server.py" --demo "$SOURCE_DIR/demo" >"$OUT/server.txt" &
+spid=$!
+for _ in $(seq 100); do grep -q '^FINGERPRINT ' "$OUT/server.txt" 2>/dev/null && break; sleep 0.1; done
+port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
+APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
+pid=$!
+win=$(xdotool search --sync --pid "$pid" | head -n 1)
+sleep 0.7
+field() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.2; xdotool type --delay 15 "$3"; }
+field 700 213 "127.0.0.1:$port/"
+field 700 245 maria
+field 700 277 secret
+xdotool mousemove --window "$win" 550 324 click 1  # "Σύνδεση"
+sleep 1.5
+"$X11_SHOT" "$OUT/prompt.png" "$win"
+xdotool mousemove --window "$win" 565 458 click 1  # "Αποδοχή και σύνδεση"
+sleep 0.3
+field 700 277 secret
+xdotool key Return  # Enter in the password field connects
+for _ in $(seq 50); do
+  name=$(xdotool getwindowname "$win")
+  [ "$name" != "Ορβάντα" ] && break
+  sleep 0.1
+done
+sleep 0.5
+echo "$name" >"$OUT/title.txt"
+"$X11_SHOT" "$OUT/after.png" "$win"
+kill "$pid" "$spid"
+DRIVE
+env OUT="$out" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || { cat "$out/drive.err" >&2; exit 1; }
+
+company=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["company"])' "$SOURCE_DIR/demo/meta.json")
+fingerprint=$(sed -n 's/^FINGERPRINT //p' "$out/server.txt")
+port=$(sed -n 's/^PORT //p' "$out/server.txt")
+test "$(cat "$out/title.txt")" = "$company · Ορβάντα"
+# The prompt: the fingerprint line in red over the white card.
+"$PNG_CHECK" "$out/prompt.png" --size 1360x860 --count-color 179 58 15 40 200
+# Logged in: the blue top bar, and not the login card any more.
+"$PNG_CHECK" "$out/after.png" --size 1360x860 --pixel 5 5 28 92 171 --differs "$out/prompt.png"
+python3 - "$out/appdata/Orvanta/config.json" "$fingerprint" "$port" <<'PY'
+import json, sys
+c = json.load(open(sys.argv[1]))
+assert c["extra_pins"] == [sys.argv[2]], c["extra_pins"]
+assert c["url"] == "https://127.0.0.1:%s/orvanta-api" % sys.argv[3], c["url"]
+assert c["username"] == "maria", c["username"]
+PY
+echo "login session ok"
