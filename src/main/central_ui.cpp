@@ -40,7 +40,8 @@ void admin_page(App& app) {
 void extension_window(App& app, const Json& snapshot, double age, bool allowed) {
   auto ext = find_extension(member(snapshot, "extensions"), *app.selected_extension);
   if (!ext) {
-    app.selected_extension.reset();
+    // The extension left the snapshot: its window goes, and with it any pending hang-up.
+    close_extension_window(app);
     return;
   }
   std::string id = *app.selected_extension;

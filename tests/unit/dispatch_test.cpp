@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/api_client.h"
 #include "main/dispatch.h"
 #include "test_app.h"
 
@@ -171,4 +172,23 @@ TEST(Dispatch, CallDetailForTheOpenCallOnly) {
   t.send(CallDetailDone{"17.2", err(ApiErrorKind::ServerError, "HTTP 404")});
   poll_worker_results(*t);
   EXPECT_EQ(t->call_detail->error, "HTTP 404");
+}
+
+TEST(Dispatch, LoginOnAPageWithoutAReportRunsNone) {
+  TestApp t;
+  t->api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+  t->page = Page::Users;
+  t.send(LoginDone{LoginOk{"u", meta_with(nullptr)}});
+  poll_worker_results(*t);
+  EXPECT_TRUE(t->logged_in);
+  EXPECT_FALSE(t->report_loading);
+  EXPECT_EQ(t->generation, 0u);
+
+  TestApp r;
+  r->api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+  r->page = Page::Summary;
+  r.send(LoginDone{LoginOk{"u", meta_with(nullptr)}});
+  poll_worker_results(*r);
+  EXPECT_TRUE(r->report_loading) << "a report page asks for its report at once";
+  EXPECT_EQ(r->generation, 1u);
 }
