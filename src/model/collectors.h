@@ -1,10 +1,99 @@
-// Ids, labels and series read from reply rows for charts, matrices and selections.
+// Ids, labels and series read from reply rows for charts, matrices, notes and selections.
+// Each collector reads its input in order and returns one element per input element
+// (except the two agent-chart collectors, which share one filter), so labels and series
+// collected over the same rows line up by position. Reply data never makes one fail:
+// "JSON rows" is a JSON array (anything else reads as no rows), and a missing member or
+// an element that is not an object reads as null.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/json_read.h"
+#include "model/labels.h"
+#include "model/view_model.h"
+#include "reports/report_state.h"
+
+// References to rows of a reply that outlives the list (the traffic rows of one grouping).
+using JsonRowRefs = std::vector<const Json*>;
+// A label with the row it was made from.
+using LabelledRow = std::pair<std::string, const Json*>;
+// A matrix column: the key the reply files its values under, and the header shown for it.
+using ColumnKey = std::pair<std::string, std::string>;
 
 // All department ids ("queue") and extension ids ("agent") of the server description's lists.
 std::set<std::string> collect_queue_ids(const Json& rows);
 std::set<std::string> collect_agent_ids(const Json& rows);
+// (text of "queue", text of "name") per row; a later pair wins when filling a QueueNames.
+std::vector<std::pair<std::string, std::string>> collect_queue_names(const Json& rows);
+
+// Day keys and labels of the "daily" rows: the "date" text, and its short day label.
+std::vector<std::string> collect_dates(const Json& rows);
+std::vector<std::string> collect_day_labels(const Json& rows);
+// "hour" truncated to a whole number, at least two digits: 7.9 gives "07", "7" gives "00".
+std::vector<std::string> collect_hour_labels(const Json& rows);
+// "{ext} - {name}", also with an empty name.
+std::vector<std::string> collect_group_labels(const Json& rows);
+// "{ext} {name}", also with an empty name.
+std::vector<std::string> collect_group_names(const Json& rows);
+inline std::vector<std::string> collect_member_labels(const Json& rows) { return collect_group_names(rows); }
+// "{queue} - {name}", also with an empty name.
+std::vector<std::string> collect_queue_labels(const Json& rows);
+
+// Chart series: "ans", "un", "out_ans" and "out_n" minus "out_ans"; 0 where not a number.
+std::vector<double> series_answered(const Json& rows);
+std::vector<double> series_unanswered(const Json& rows);
+std::vector<double> series_outgoing_answered(const Json& rows);
+std::vector<double> series_outgoing_unanswered(const Json& rows);
+
+// Traffic rows: chart labels by grouping (short forms), the "ans" and "un" series, and
+// the "key" as an unsigned number (not clamped to 23) for the hour heat-map columns.
+std::vector<std::string> collect_bucket_labels(const JsonRowRefs& rows, TrafficGrouping grouping);
+std::vector<double> series_traffic_answered(const JsonRowRefs& rows);
+std::vector<double> series_traffic_unanswered(const JsonRowRefs& rows);
+std::vector<std::uint64_t> collect_traffic_keys(const JsonRowRefs& rows);
+// The traffic table's label of one row's "key": "09:00–09:59", the day label, the full
+// weekday (6 and above as Sunday) or "Μάρτιος 2025".
+std::string format_group_key(TrafficGrouping grouping, const Json& row);
+
+// "{key} {names[key]}" per key; a missing name leaves the trailing blank.
+std::vector<std::string> collect_key_labels(const std::vector<std::string>& keys, const Json& names);
+// label_with_name of each value's text.
+std::vector<std::string> collect_queue_list_names(const Json& values, const QueueNames& queue_names);
+// "Δευτέρα 05/01/2026" for a valid "%Y-%m-%d" date; any other text as sent.
+std::vector<LabelledRow> collect_dated_rows(const Json& rows);
+// "{queue} - {name}", or the bare id when the row's own name is empty.
+std::vector<LabelledRow> collect_named_queue_rows(const Json& rows);
+
+// Matrix columns: (date, day label) per date; (h, two-digit h) for a <= h < b; (id, id)
+// per department in the map's order.
+std::vector<ColumnKey> collect_day_pairs(std::vector<std::string> dates);
+std::vector<ColumnKey> make_hour_labels(int a, int b);
+std::vector<ColumnKey> collect_map_keys(const QueueNames& queue_names);
+
+// Matrix trimming. The active columns are those of [start, end) where some row has a
+// value above 0. The kept columns are 0, first..last and n - 1, where n is the header
+// COUNT (not the last index). The selects copy what sits at the kept indices; an index
+// beyond a row reads as an empty cell (rows are as wide as the headers, so never here).
+std::vector<std::size_t> collect_active_columns(const std::vector<Row>& rows, std::size_t start, std::size_t end);
+std::vector<std::size_t> collect_kept_columns(std::size_t first, std::size_t last, std::size_t n);
+std::vector<std::string> select_header_columns(const std::vector<std::size_t>& kept,
+                                               const std::vector<std::string>& headers);
+Row select_row_columns(const std::vector<std::size_t>& kept, const Row& row);
+Row select_totals_columns(const std::vector<std::size_t>& kept, const Row& totals);
+
+// Over table rows. The agents chart keeps only rows whose cell 1 is above 0; the wait
+// chart reads cell 0's text and the values of cells 1 and 2 of every row.
+std::vector<std::string> collect_answering_agents(const std::vector<Row>& rows);
+std::vector<double> collect_agent_answered(const std::vector<Row>& rows);
+std::vector<std::string> collect_first_column(const std::vector<Row>& rows);
+std::vector<double> collect_wait_answered(const std::vector<Row>& rows);
+std::vector<double> collect_wait_unanswered(const std::vector<Row>& rows);
+
+// The blocks of `list`, then `extra` when present, then `a` and `b`; all moved.
+std::vector<ViewBlock> collect_blocks(std::vector<ViewBlock> list, std::optional<ViewBlock> extra, ViewBlock a,
+                                      ViewBlock b);

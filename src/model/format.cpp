@@ -176,10 +176,17 @@ std::int64_t seconds_since_epoch(const DateTime& t) {
   return days * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
+std::string fmt_two_digits(std::int64_t v) {
+  if (v >= 0 && v < 10) return padded(v, 2);
+  return decimal(v);
+}
+
+std::string fmt_day_month_year(Date d) { return day_month(d) + "/" + padded(static_cast<int>(d.year()), 4); }
+
 std::string fmt_datetime(std::string_view s) {
   auto t = parse_date_time(s, ' ');
   if (!t) return std::string(s);
-  return day_month(t->date) + "/" + padded(static_cast<int>(t->date.year()), 4) + " " + hour_minute(*t) + ":" + two_digits(static_cast<unsigned>(t->second));
+  return fmt_day_month_year(t->date) + " " + hour_minute(*t) + ":" + two_digits(static_cast<unsigned>(t->second));
 }
 
 std::string fmt_short_datetime(std::string_view s) {

@@ -61,6 +61,11 @@ unsigned weekday_index(Date d);
 // Seconds from 1970-01-01 00:00:00 to the date and time, both taken in the same zone.
 std::int64_t seconds_since_epoch(const DateTime& t);
 
+// At least two characters, a zero added before one digit: 7 gives "07", -1 gives "-1".
+std::string fmt_two_digits(std::int64_t v);
+// The date as "%d/%m/%Y" ("05/01/2026").
+std::string fmt_day_month_year(Date d);
+
 // "%Y-%m-%d %H:%M:%S" as "%d/%m/%Y %H:%M:%S"; any other text unchanged.
 std::string fmt_datetime(std::string_view s);
 // "%Y-%m-%dT%H:%M:%S" as "%d/%m %H:%M"; any other text unchanged.

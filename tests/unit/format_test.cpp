@@ -232,3 +232,14 @@ TEST(NameTables, GreekNames) {
   EXPECT_EQ(MONTH_NAMES[0], "Ιανουάριος");
   EXPECT_EQ(MONTH_NAMES[11], "Δεκέμβριος");
 }
+
+TEST(FmtTwoDigits, ZeroBeforeOneDigitOnly) {
+  struct Case {
+    std::int64_t v;
+    const char* expected;
+  };
+  const Case cases[] = {{0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {100, "100"}, {-1, "-1"}, {-12, "-12"}};
+  for (const auto& c : cases) EXPECT_EQ(fmt_two_digits(c.v), c.expected) << c.v;
+  EXPECT_EQ(fmt_day_month_year(*parse_date("2026-01-05")), "05/01/2026");
+  EXPECT_EQ(fmt_day_month_year(*parse_date("0005-12-31")), "31/12/0005");
+}
