@@ -18,6 +18,14 @@ Cell text_cell(std::string text) {
   return c;
 }
 
+Cell count_cell(double x) { return number_cell(fmt_count(x), x, CellKind::Count); }
+
+Cell percent_cell(double a, double b) {
+  return number_cell(fmt_percent(a, b), b > 0.0 ? a / b : -1.0, CellKind::Percent);
+}
+
+Cell duration_cell(double seconds) { return number_cell(fmt_duration(seconds), seconds, CellKind::Duration); }
+
 Cell make_decimal_cell(double x) { return number_cell(fmt_decimal(x), x, CellKind::Count); }
 
 void push_label_row(Table& table, const std::string& label, Cell cell) {
@@ -33,10 +41,10 @@ Row build_outgoing_day_row(std::string label, double calls, double answered, dou
   Row row;
   row.reserve(6);
   row.push_back(text_cell(std::move(label)));
-  row.push_back(number_cell(fmt_count(calls), calls, CellKind::Count));
-  row.push_back(number_cell(fmt_count(answered), answered, CellKind::Count));
-  row.push_back(number_cell(fmt_percent(answered, calls), calls > 0.0 ? answered / calls : -1.0, CellKind::Percent));
-  row.push_back(number_cell(fmt_duration(average), average, CellKind::Duration));
-  row.push_back(number_cell(fmt_duration(talk), talk, CellKind::Duration));
+  row.push_back(count_cell(calls));
+  row.push_back(count_cell(answered));
+  row.push_back(percent_cell(answered, calls));
+  row.push_back(duration_cell(average));
+  row.push_back(duration_cell(talk));
   return row;
 }

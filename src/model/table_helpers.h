@@ -1,5 +1,6 @@
-// Small helpers the report builders fill tables with: text and one-decimal cells, the
-// two-cell label row, and the six-cell row of the outgoing calls per-day table.
+// Small helpers the report builders fill tables with: text, count, percentage, duration
+// and one-decimal cells, the two-cell label row, and the six-cell row of the outgoing
+// calls per-day table.
 #pragma once
 #include <string>
 
@@ -7,6 +8,15 @@
 
 // A plain cell: the text, value 0, kind text, no link, neither flag.
 Cell text_cell(std::string text);
+
+// fmt_count(x), value x, kind count.
+Cell count_cell(double x);
+
+// fmt_percent(a, b), value a / b (-1 when b is not above 0), kind percentage.
+Cell percent_cell(double a, double b);
+
+// fmt_duration(seconds), value the seconds unrounded, kind duration.
+Cell duration_cell(double seconds);
 
 // x with one decimal and a decimal comma ("1234,6"), value x, kind count.
 Cell make_decimal_cell(double x);
