@@ -116,9 +116,9 @@ std::optional<std::pair<std::string, int>> capture(const std::vector<std::string
 std::vector<std::string> zenity_filters(const std::vector<FileFilter>& filters) {
   std::vector<std::string> args;
   for (const auto& f : filters) {
-    std::string spec = f.name + " |";
-    for (const auto& e : f.extensions) spec += " *." + e;
-    args.push_back("--file-filter=" + spec);
+    std::string pattern = f.name + " |";
+    for (const auto& e : f.extensions) pattern += " *." + e;
+    args.push_back("--file-filter=" + pattern);
   }
   return args;
 }

@@ -71,18 +71,18 @@ struct ComInit {
 };
 
 std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vector<FileFilter>& filters) {
-  std::vector<std::wstring> names, specs;
+  std::vector<std::wstring> names, patterns;
   for (const auto& f : filters) {
     names.push_back(widen(f.name));
-    std::wstring spec;
+    std::wstring pattern;
     for (const auto& e : f.extensions) {
-      if (!spec.empty()) spec += L";";
-      spec += L"*." + widen(e);
+      if (!pattern.empty()) pattern += L";";
+      pattern += L"*." + widen(e);
     }
-    specs.push_back(spec);
+    patterns.push_back(pattern);
   }
   std::vector<COMDLG_FILTERSPEC> items;
-  for (std::size_t i = 0; i < names.size(); ++i) items.push_back({names[i].c_str(), specs[i].c_str()});
+  for (std::size_t i = 0; i < names.size(); ++i) items.push_back({names[i].c_str(), patterns[i].c_str()});
   if (!items.empty()) dlg->SetFileTypes(static_cast<UINT>(items.size()), items.data());
   if (!filters.empty() && !filters[0].extensions.empty()) dlg->SetDefaultExtension(widen(filters[0].extensions[0]).c_str());
   if (FAILED(dlg->Show(nullptr))) return std::nullopt;

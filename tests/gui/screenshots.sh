@@ -24,4 +24,11 @@ if env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out
   exit 1
 fi
 grep -q "could not be written" "$out/err.txt"
+# Without a display the window cannot start: "Error: ..." on stderr and status 1.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 APPDATA="$out/appdata" "$ORVANTA_BIN" 2>"$out/nodisplay.txt"
+status=$?
+set -e
+test "$status" -eq 1
+grep -q '^Error: ' "$out/nodisplay.txt"
 echo "screenshots ok"
