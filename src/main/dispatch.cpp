@@ -34,6 +34,13 @@ void end_session(App& app, const ApiError& e) {
   app.login_message = e.text + ". Συνδεθείτε ξανά.";
 }
 
+void show_or_expire(App& app, const ApiError& e, std::string& line) {
+  if (e.kind == ApiErrorKind::Unauthorized)
+    end_session(app, e);
+  else
+    line = api_error_text(e);
+}
+
 void apply_login_done(App& app, LoginDone& m) {
   app.connecting = false;
   if (!m.result) {

@@ -13,6 +13,9 @@ void apply_worker_message(App& app, WorkerPayload& msg);
 
 // The session is over: back to the login screen with the server's message.
 void end_session(App& app, const ApiError& e);
+// For the requests whose refusal ends the session: 401 ends it, any other error is shown
+// in `line`.
+void show_or_expire(App& app, const ApiError& e, std::string& line);
 
 // Per kind, in their own files.
 void apply_login_done(App& app, LoginDone& m);

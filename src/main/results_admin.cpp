@@ -21,10 +21,7 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 
 void apply_admin_loaded(App& app, AdminLoaded& m) {
   if (!m.result) {
-    if (m.result.error().kind == ApiErrorKind::Unauthorized)
-      end_session(app, m.result.error());
-    else
-      app.admin_error = api_error_text(m.result.error());
+    show_or_expire(app, m.result.error(), app.admin_error);
     return;
   }
   const Json& reply = m.result.value();

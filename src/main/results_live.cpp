@@ -18,10 +18,7 @@ std::string key_part(const Json& v) {
 void apply_live_loaded(App& app, LiveLoaded& m) {
   app.live_in_flight = false;
   if (!m.result) {
-    if (m.result.error().kind == ApiErrorKind::Unauthorized)
-      end_session(app, m.result.error());
-    else
-      app.live_error = api_error_text(m.result.error());
+    show_or_expire(app, m.result.error(), app.live_error);
     return;
   }
   Json& reply = m.result.value();

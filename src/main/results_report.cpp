@@ -1,6 +1,4 @@
 // Results of report runs, PDF downloads, mail jobs, call details and recordings.
-#include <ctime>
-
 #include "api/file_names.h"
 #include "call_detail/call_detail_state.h"
 #include "call_detail/recording.h"
@@ -9,19 +7,6 @@
 #include "reports/report_run.h"
 
 namespace {
-std::string local_time_text() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-#ifdef _WIN32
-  localtime_s(&tm, &t);
-#else
-  localtime_r(&t, &tm);
-#endif
-  char buf[16];
-  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
-  return buf;
-}
-
 bool is_open_call(const App& app, const std::string& id) { return app.call_detail && app.call_detail->call_id == id; }
 }  // namespace
 
@@ -29,13 +14,10 @@ void apply_report_done(App& app, ReportDone& m) {
   if (m.generation != app.generation) return;  // a newer request is in flight
   app.report_loading = false;
   if (!m.result) {
-    if (m.result.error().kind == ApiErrorKind::Unauthorized)
-      end_session(app, m.result.error());
-    else
-      app.report_error = api_error_text(m.result.error());
+    show_or_expire(app, m.result.error(), app.report_error);
     return;
   }
-  app.status_line = "Ενημέρωση " + local_time_text();
+  app.status_line = "Ενημέρωση " + local_time_of_day();
   std::string label = period_label(app);
   app.loaded_report = LoadedReport{std::move(m.result.value()), m.page, std::move(label)};
   rebuild_report_view(app);

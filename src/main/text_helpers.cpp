@@ -47,7 +47,8 @@ Date from_picker_date(PickerDate d) {
   return Date{std::chrono::year{d.year}, std::chrono::month{d.month}, std::chrono::day{d.day}};
 }
 
-Date local_today() {
+namespace {
+std::tm local_now() {
   std::time_t t = std::time(nullptr);
   std::tm tm{};
 #ifdef _WIN32
@@ -55,6 +56,19 @@ Date local_today() {
 #else
   localtime_r(&t, &tm);
 #endif
+  return tm;
+}
+}  // namespace
+
+std::string local_time_of_day() {
+  std::tm tm = local_now();
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return buf;
+}
+
+Date local_today() {
+  std::tm tm = local_now();
   return Date{std::chrono::year{tm.tm_year + 1900}, std::chrono::month{static_cast<unsigned>(tm.tm_mon + 1)},
               std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
 }

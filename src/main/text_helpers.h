@@ -20,6 +20,8 @@ struct PickerDate {
 PickerDate to_picker_date(Date d);
 Date from_picker_date(PickerDate d);
 
+// The local time of day now, as "%H:%M:%S".
+std::string local_time_of_day();
 // Today's date in the local time zone.
 Date local_today();
 // Adds (or with a negative n subtracts) whole days.

@@ -126,6 +126,15 @@ int run_window() {
   bool done = false;
   int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
   std::string title = kTitle;
+  bool fullscreen = false;
+  auto handle = [&](SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) done = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+        e.window.windowID == SDL_GetWindowID(window))
+      done = true;
+    extra_frames = 2;
+  };
   while (!done) {
     // Sleep until something happens, unless a frame is already due.
     bool due = extra_frames > 0;
@@ -141,25 +150,11 @@ int run_window() {
         }
         SDL_Event e;
         int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
-        if (got) {
-          ImGui_ImplSDL2_ProcessEvent(&e);
-          if (e.type == SDL_QUIT) done = true;
-          if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-              e.window.windowID == SDL_GetWindowID(window))
-            done = true;
-          extra_frames = 2;
-        }
+        if (got) handle(e);
       }
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      ImGui_ImplSDL2_ProcessEvent(&e);
-      if (e.type == SDL_QUIT) done = true;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-          e.window.windowID == SDL_GetWindowID(window))
-        done = true;
-      extra_frames = 2;
-    }
+    while (SDL_PollEvent(&e)) handle(e);
     if (done) break;
     if (extra_frames <= 0 && !(app->ui.repaint_at && *app->ui.repaint_at <= Clock::now())) continue;
     if (extra_frames > 0) --extra_frames;
@@ -189,6 +184,12 @@ int run_window() {
       title = *app->ui.window_title;
       app->ui.window_title.reset();
       SDL_SetWindowTitle(window, title.c_str());
+    }
+    bool want_full = app->fullscreen && app->page == Page::Wallboard;
+    if (want_full != fullscreen) {
+      fullscreen = want_full;
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      extra_frames = 2;
     }
     if (take_animation_request()) request_repaint_after(*app, 1.0 / 30);
   }

@@ -13,21 +13,9 @@ Cell call_time_cell(const Json& record) {
   return c;
 }
 
-Cell duration_cell(const Json& v) {
-  Cell c;
-  c.value = as_num(v);
-  c.text = fmt_duration(c.value);
-  c.kind = CellKind::Duration;
-  return c;
-}
+Cell duration_cell(const Json& v) { return duration_cell(as_num(v)); }
 
-Cell count_cell(const Json& v) {
-  Cell c;
-  c.value = as_num(v);
-  c.text = fmt_count(c.value);
-  c.kind = CellKind::Count;
-  return c;
-}
+Cell count_cell(const Json& v) { return count_cell(as_num(v)); }
 
 std::string list_text(const Json& v) {
   std::string out;

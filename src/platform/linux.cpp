@@ -42,6 +42,14 @@ std::filesystem::path first_existing(std::initializer_list<const char*> candidat
   return {};
 }
 
+// A NULL-terminated array of pointers into `strings`, for the exec family.
+std::vector<char*> c_array(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
 // Starts argv with the extra variables added; returns the child's pid or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env,
             bool quiet_stdout) {
@@ -54,13 +62,9 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
     env_strings.emplace_back(kv);
   }
   for (const auto& [k, v] : extra_env) env_strings.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& s : env_strings) envp.push_back(s.data());
-  envp.push_back(nullptr);
+  std::vector<char*> envp = c_array(env_strings);
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  std::vector<char*> argp = c_array(args);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -86,9 +90,7 @@ std::optional<std::pair<std::string, int>> capture(const std::vector<std::string
   int fds[2];
   if (pipe(fds) != 0) return std::nullopt;
   std::vector<std::string> args = argv;
-  std::vector<char*> argp;
-  for (auto& a : args) argp.push_back(a.data());
-  argp.push_back(nullptr);
+  std::vector<char*> argp = c_array(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
