@@ -191,4 +191,8 @@ TEST(Dispatch, LoginOnAPageWithoutAReportRunsNone) {
   poll_worker_results(*r);
   EXPECT_TRUE(r->report_loading) << "a report page asks for its report at once";
   EXPECT_EQ(r->generation, 1u);
+  // Let the refused request finish before the test ends.
+  auto m = r->result_receiver.recv_for(std::chrono::seconds(20));
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(std::holds_alternative<ReportDone>(m->payload));
 }
