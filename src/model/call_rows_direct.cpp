@@ -1,0 +1,95 @@
+// The cells every call list shares, and the rows of direct incoming and outgoing calls.
+#include "model/call_rows.h"
+
+#include "model/format.h"
+#include "model/report_texts.h"
+#include "model/table_helpers.h"
+
+Cell call_time_cell(const Json& record) {
+  const Json& t = member(record, "t");
+  // A text is read in place: this runs once per call of a list on every search keystroke.
+  Cell c = t.is_string() ? format_call_time(t.get_ref<const std::string&>()) : format_call_time(json_text(t));
+  c.link = json_text(member(record, "linkedid"));
+  return c;
+}
+
+Cell duration_cell(const Json& v) {
+  Cell c;
+  c.value = as_num(v);
+  c.text = fmt_duration(c.value);
+  c.kind = CellKind::Duration;
+  return c;
+}
+
+Cell count_cell(const Json& v) {
+  Cell c;
+  c.value = as_num(v);
+  c.text = fmt_count(c.value);
+  c.kind = CellKind::Count;
+  return c;
+}
+
+std::string list_text(const Json& v) {
+  std::string out;
+  if (!v.is_array()) return out;
+  bool first = true;
+  for (const auto& e : v) {
+    if (!first) out += ", ";
+    first = false;
+    out += json_text(e);
+  }
+  return out;
+}
+
+namespace {
+Cell flagged_text(std::string text, bool bad) {
+  Cell c = text_cell(std::move(text));
+  c.bad = bad;
+  return c;
+}
+}  // namespace
+
+std::vector<Row> build_direct_call_rows(const Json& records) {
+  const Json& list = as_list(records);
+  std::vector<Row> rows;
+  rows.reserve(list.size());
+  for (const auto& r : list) {
+    const std::string d = json_text(member(r, "disposition"));
+    const bool answered = d == "ANSWERED";
+    Row row;
+    row.reserve(9);
+    row.push_back(call_time_cell(r));
+    row.push_back(text_cell(caller_label(r, "caller")));
+    row.push_back(text_cell(json_text(member(r, "did"))));
+    row.push_back(text_cell(list_text(member(r, "rang"))));
+    row.push_back(flagged_text(answered ? join_dash(member(r, "answered_by"), member(r, "answered_by_name"))
+                                        : std::string(label_disposition(d)),
+                               !answered));
+    row.push_back(duration_cell(member(r, "wait")));
+    row.push_back(duration_cell(member(r, "talk")));
+    row.push_back(text_cell(json_text(member(r, "trunk"))));
+    row.push_back(recording_cell(r));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::vector<Row> build_outgoing_call_rows(const Json& records) {
+  const Json& list = as_list(records);
+  std::vector<Row> rows;
+  rows.reserve(list.size());
+  for (const auto& r : list) {
+    const std::string d = json_text(member(r, "disposition"));
+    Row row;
+    row.reserve(7);
+    row.push_back(call_time_cell(r));
+    row.push_back(text_cell(join_dash(member(r, "ext"), member(r, "ext_name"))));
+    row.push_back(text_cell(caller_label(r, "number")));
+    row.push_back(flagged_text(std::string(label_disposition(d)), d != "ANSWERED"));
+    row.push_back(duration_cell(member(r, "talk")));
+    row.push_back(text_cell(json_text(member(r, "trunk"))));
+    row.push_back(recording_cell(r));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
