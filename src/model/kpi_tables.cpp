@@ -1,5 +1,6 @@
 #include "model/kpi_tables.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "model/format.h"
@@ -50,13 +51,13 @@ Row queue_kpi_row(std::string label, const Json& kpi) {
   return row;
 }
 
-Table comparison_table(std::string id, std::string title, std::string first_header, const std::vector<KpiItem>& items,
-                       const Json& totals) {
+Table comparison_table(std::string id, std::string title, std::string first_header,
+                       const std::vector<LabelledRow>& items, const Json& totals) {
   Table t = new_table(std::move(id), std::move(title),
                       {std::move(first_header), "Κλήσεις", "Απαντ.", "Αναπ.", "% απάντ.", "Επ. εξυπ.", "Μέση αναμ.",
                        "Μέγ. αναμ.", "Μέση διάρκ.", "Συν. ομιλίας"});
   t.rows.reserve(items.size());
-  for (const auto& [label, kpi] : items) t.rows.push_back(queue_kpi_row(label, kpi));
+  for (const auto& [label, kpi] : items) t.rows.push_back(queue_kpi_row(label, kpi ? *kpi : Json()));
   t.totals = queue_kpi_row("Σύνολο", totals);
   return t;
 }
@@ -78,6 +79,29 @@ bool has_any_calls(const Json& rows, std::size_t i) {
 }
 
 bool has_outgoing(const Json& rows, std::size_t i) { return num(row_at(rows, i), "out_n") > 0.0; }
+
+Chart per_queue_chart(const Json& reply) {
+  const Json& rows = list(reply, "per_queue");
+  Chart c;
+  c.id = "pq_chart";
+  c.title = "Ανά τμήμα";
+  c.labels = collect_queue_labels(rows);
+  c.answered = series_answered(rows);
+  c.unanswered = series_unanswered(rows);
+  c.horizontal = true;
+  return c;
+}
+
+Table per_queue_table(const Json& reply) {
+  const Json& rows = list(reply, "per_queue");
+  const Json& kpis = member(reply, "kpis");
+  Table t = comparison_table("per_queue", "Ανά τμήμα", "Τμήμα", collect_named_queue_rows(rows), kpis);
+  t.headers.push_back("Αναμ. αναπάντ.");
+  std::size_t n = std::min(rows.size(), t.rows.size());
+  for (std::size_t i = 0; i < n; ++i) t.rows[i].push_back(duration_cell(num(rows[i], "uw")));
+  t.totals->push_back(duration_cell(num(kpis, "uw")));
+  return t;
+}
 
 std::optional<Json> busy_rows(const Json& rows, RowTest test) {
   const Json& all = as_list(rows);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/collectors.h"
 #include "model/json_read.h"
 #include "model/view_model.h"
 
@@ -23,13 +24,11 @@ KpisBlock incoming_kpis(const Json& kpis, std::int64_t threshold);
 // The ten comparison cells of one KPI object, `label` first.
 Row queue_kpi_row(std::string label, const Json& kpi);
 
-// One row label and its KPI object.
-using KpiItem = std::pair<std::string, Json>;
-
-// Ten columns (`first_header`, then the fixed nine), one row per item in order, and
-// the totals row "Σύνολο" of `totals`. Unsorted.
-Table comparison_table(std::string id, std::string title, std::string first_header, const std::vector<KpiItem>& items,
-                       const Json& totals);
+// Ten columns (`first_header`, then the fixed nine), one row per item (a label and its
+// KPI object; a null pointer reads as an empty object) in order, and the totals row
+// "Σύνολο" of `totals`. Unsorted.
+Table comparison_table(std::string id, std::string title, std::string first_header,
+                       const std::vector<LabelledRow>& items, const Json& totals);
 
 // Answered and unanswered bars per "per_queue" row, horizontal.
 Chart per_queue_chart(const Json& reply);

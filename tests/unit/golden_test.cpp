@@ -77,7 +77,7 @@ std::string first_difference(const std::string& want, const std::string& got) {
   for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
     std::string x = i < a.size() ? a[i] : "<end>";
     std::string y = i < b.size() ? b[i] : "<end>";
-    if (x != y) return "line " + std::to_string(i + 1) + ":\n  expected: " + x + "\n  actual:   " + y;
+    if (x != y) return "dump line " + std::to_string(i + 1) + ":\n  expected: " + x + "\n  actual:   " + y;
   }
   return "no line differs";
 }
@@ -101,15 +101,15 @@ const std::string kReplySuffix = ".reply.json";
 
 TEST(GoldenPages, EveryCaseMatchesItsExpectedDump) {
   fs::path root = fs::path(ORVANTA_TESTS_DIR) / "golden";
+  ASSERT_TRUE(fs::is_directory(root)) << root;
   std::vector<fs::path> replies;
-  if (fs::is_directory(root))
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
     std::string name = e.path().filename().string();
     if (e.is_regular_file() && name.size() > kReplySuffix.size() && name.ends_with(kReplySuffix))
       replies.push_back(e.path());
   }
   std::sort(replies.begin(), replies.end());
-  if (replies.empty()) GTEST_SKIP() << "no golden cases under " << root;
+  ASSERT_FALSE(replies.empty()) << "no golden cases under " << root;
 
   for (const auto& reply_path : replies) {
     std::string folder = reply_path.parent_path().filename().string();

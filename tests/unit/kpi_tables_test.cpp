@@ -88,13 +88,16 @@ TEST(QueueKpiRow, TenCellsWithRatiosAndUnroundedSeconds) {
 }
 
 TEST(ComparisonTable, RowsInItemOrderAndTotalsAlways) {
-  std::vector<KpiItem> items{{"β", parse(R"({"n": 1})")}, {"α", parse(R"({"n": 9})")}};
+  Json one = parse(R"({"n": 1})"), nine = parse(R"({"n": 9})");
+  std::vector<LabelledRow> items{{"β", &one}, {"α", &nine}, {"γ", nullptr}};
   Table t = comparison_table("daily_t", "Ανά ημέρα", "Ημέρα", items, parse(R"({"n": 10})"));
   EXPECT_EQ(t.headers, (std::vector<std::string>{"Ημέρα", "Κλήσεις", "Απαντ.", "Αναπ.", "% απάντ.", "Επ. εξυπ.",
                                                  "Μέση αναμ.", "Μέγ. αναμ.", "Μέση διάρκ.", "Συν. ομιλίας"}));
-  ASSERT_EQ(t.rows.size(), 2u);
+  ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_EQ(t.rows[0][0].text, "β");
   EXPECT_EQ(t.rows[1][0].text, "α");
+  EXPECT_EQ(t.rows[1][1].value, 9.0);
+  EXPECT_EQ(t.rows[2][1].value, 0.0);
   ASSERT_TRUE(t.totals);
   EXPECT_EQ((*t.totals)[0].text, "Σύνολο");
   EXPECT_EQ((*t.totals)[1].value, 10.0);
@@ -133,4 +136,41 @@ TEST(BusyRows, FirstToLastPassingRowKeepsQuietRowsBetween) {
   auto one = busy_rows(parse(R"([{"n": 1}])"), has_calls);
   ASSERT_TRUE(one);
   EXPECT_EQ(one->size(), 1u);
+}
+
+TEST(PerQueue, ChartAndTableWithTheUnansweredWaitColumn) {
+  Json reply = parse(R"({
+    "kpis": {"n": 12, "ans": 9, "un": 3, "uw": 40.5},
+    "per_queue": [
+      {"queue": "601", "name": "Πωλήσεις", "n": 10, "ans": 8, "un": 2, "uw": 30},
+      {"queue": 1000, "name": "", "n": 2, "ans": 1, "un": 1}
+    ]})");
+  EXPECT_EQ(dump_chart(per_queue_chart(reply)),
+            "chart pq_chart \"Ανά τμήμα\" horizontal\n"
+            "  labels \"601 - Πωλήσεις\" \"1000 - \"\n"
+            "  answered 8 1\n"
+            "  unanswered 2 1\n");
+  Table t = per_queue_table(reply);
+  ASSERT_EQ(t.headers.size(), 11u);
+  EXPECT_EQ(t.headers[10], "Αναμ. αναπάντ.");
+  ASSERT_EQ(t.rows.size(), 2u);
+  EXPECT_EQ(t.rows[0][0].text, "601 - Πωλήσεις");
+  EXPECT_EQ(t.rows[1][0].text, "1000");
+  EXPECT_EQ(block_dump::cell(t.rows[0][10]), "dur:\"0:30\"=30");
+  EXPECT_EQ(block_dump::cell(t.rows[1][10]), "dur:\"0:00\"=0");
+  EXPECT_EQ(block_dump::cell((*t.totals)[10]), "dur:\"0:41\"=40.5");
+  EXPECT_TRUE(t.rows[1][3].bad);
+}
+
+TEST(PerQueue, MissingRowsStillGiveChartAndTotals) {
+  Json reply = parse(R"({"per_queue": {"queue": "600"}, "kpis": {"n": 4, "uw": 3}})");
+  Chart c = per_queue_chart(reply);
+  EXPECT_TRUE(c.labels.empty());
+  EXPECT_TRUE(c.answered.empty());
+  Table t = per_queue_table(reply);
+  EXPECT_TRUE(t.rows.empty());
+  ASSERT_TRUE(t.totals);
+  ASSERT_EQ(t.totals->size(), 11u);
+  EXPECT_EQ((*t.totals)[0].text, "Σύνολο");
+  EXPECT_EQ((*t.totals)[10].text, "0:03");
 }

@@ -1,0 +1,20 @@
+// The pages about incoming department calls as a whole: dashboard, summary and service
+// level, with the wait-time distribution table they share and the summary's two detail
+// tables of answered and unanswered calls.
+#pragma once
+#include <vector>
+
+#include "model/json_read.h"
+#include "model/view_model.h"
+
+std::vector<ViewBlock> build_dashboard_page(const Json& reply);
+std::vector<ViewBlock> build_summary_page(const Json& reply);
+std::vector<ViewBlock> build_service_level_page(const Json& reply);
+
+// One row per "wait"."rows" bucket: its label, answered, unanswered, answered so far and
+// the share of those in the answered calls and in all calls. No totals, unsorted.
+Table build_wait_table(const Json& reply);
+
+// The summary's detail tables "det_a" (answered calls) and "det_u" (unanswered calls).
+Table answered_details_table(const Json& reply);
+Table unanswered_details_table(const Json& reply);

@@ -1,0 +1,100 @@
+#include "model/unanswered_callers.h"
+
+#include <algorithm>
+
+#include "model/collectors.h"
+#include "model/format.h"
+#include "model/kpi_tables.h"
+#include "model/labels.h"
+#include "model/sort.h"
+#include "model/table_helpers.h"
+
+namespace {
+QueueNames queue_names_of(const Json& reply) {
+  QueueNames names;
+  for (auto& [id, name] : collect_queue_names(member(reply, "queues"))) names[id] = std::move(name);
+  return names;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+// Seconds since 1970 of a "%Y-%m-%dT%H:%M:%S" text; 0 when it does not parse.
+double last_call_seconds(const std::string& t) {
+  auto dt = parse_date_time(t, 'T');
+  return dt ? static_cast<double>(seconds_since_epoch(*dt)) : 0.0;
+}
+
+bool has_callback(const Json& record) { return has(record, "callback"); }
+
+Cell status_cell(const Json& record, bool still) {
+  Cell c;
+  if (!still) {
+    c.text = "✓ Απαντήθηκε " + fmt_short_datetime(json_text(member(record, "answered_later")));
+    c.good = true;
+  } else if (has_callback(record)) {
+    const Json& cb = member(record, "callback");
+    c.text = "↻ Επανάκληση " + fmt_short_datetime(json_text(member(cb, "t"))) + " από " + json_text(member(cb, "ext")) +
+             (flag(cb, "answered") ? "" : " (δεν απάντησε)");
+    c.good = true;
+  } else {
+    c.text = "✕ Δεν απαντήθηκε";
+    c.bad = true;
+  }
+  return c;
+}
+}  // namespace
+
+Table unanswered_callers_table(const Json& reply, bool only_still, std::string_view search) {
+  QueueNames names = queue_names_of(reply);
+  Table t = new_table("unanswered", "Αναπάντητοι καλούντες",
+                      {"Αριθμός", "Αναπάντ.", "Πρώτη", "Τελευταία", "Μέγ. αναμονή", "Τμήματα", "Κατάσταση"});
+  t.first_col_width = 330.0f;
+  for (const Json& record : list(reply, "unanswered")) {
+    bool still = flag(record, "still");
+    std::string label = caller_label(record, "caller");
+    if (only_still && !still) continue;
+    if (!search.empty() && label.find(search) == std::string::npos) continue;
+    std::string last = json_text(member(record, "last"));
+    Cell last_cell = text_cell(fmt_short_datetime(last));
+    last_cell.value = last_call_seconds(last);
+    last_cell.kind = CellKind::Timestamp;
+    t.rows.push_back({text_cell(std::move(label)), count_cell(num(record, "count")),
+                      text_cell(fmt_short_datetime(json_text(member(record, "first")))), std::move(last_cell),
+                      duration_cell(num(record, "max_wait")),
+                      text_cell(joined(collect_queue_list_names(member(record, "queues"), names), ", ")),
+                      status_cell(record, still)});
+  }
+  std::stable_sort(t.rows.begin(), t.rows.end(),
+                   [](const Row& a, const Row& b) { return cell_before(a[3], b[3], false); });
+  t.sort = SortState{3, false};
+  return t;
+}
+
+std::string callback_summary(const Json& reply) {
+  std::size_t total = 0, still = 0, called_back = 0;
+  for (const Json& record : list(reply, "unanswered")) {
+    ++total;
+    if (!flag(record, "still")) continue;
+    ++still;
+    if (has_callback(record)) ++called_back;
+  }
+  return std::to_string(total) + " αριθμοί είχαν αναπάντητη κλήση. Οι " + std::to_string(total - still) +
+         " απαντήθηκαν σε επόμενη κλήση τους· από τους " + std::to_string(still) + " που δεν απαντήθηκαν, οι " +
+         std::to_string(called_back) + " έλαβαν επανάκληση από εσωτερικό και οι " +
+         std::to_string(still - called_back) + " καμία επαφή.";
+}
+
+std::vector<ViewBlock> build_unanswered_page(const Json& reply, bool only_still, std::string_view search) {
+  std::vector<ViewBlock> blocks;
+  blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
+  blocks.push_back(SectionBlock{"Αναπάντητοι καλούντες", callback_summary(reply)});
+  blocks.push_back(TableBlock{unanswered_callers_table(reply, only_still, search)});
+  return blocks;
+}
