@@ -98,7 +98,8 @@ std::vector<ViewBlock> build_by_agent_page(const Json& reply) {
   const std::vector<ColumnKey> departments = collect_map_keys(queue_names_of(member(reply, "queues")));
   const std::vector<ColumnKey> hours = make_hour_labels(0, 24);
 
-  Table agent_hour = build_agent_matrix_table(reply, "agent_hour", "Απαντημένες ανά εσωτερικό και ώρα", "by_hour", hours);
+  Table agent_hour =
+      build_agent_matrix_table(reply, "agent_hour", "Απαντημένες ανά εσωτερικό και ώρα", "by_hour", hours);
   trim_hours(agent_hour);
 
   std::vector<ViewBlock> blocks;
@@ -110,8 +111,8 @@ std::vector<ViewBlock> build_by_agent_page(const Json& reply) {
     blocks.push_back(TableBlock{std::move(*workload)});
     blocks.push_back(NoteBlock{std::string(kWorkloadNote)});
   }
-  blocks.push_back(TableBlock{
-      build_agent_matrix_table(reply, "agent_day", "Απαντημένες ανά εσωτερικό και ημέρα", "by_day", days)});
+  blocks.push_back(
+      TableBlock{build_agent_matrix_table(reply, "agent_day", "Απαντημένες ανά εσωτερικό και ημέρα", "by_day", days)});
   blocks.push_back(TableBlock{
       build_agent_matrix_table(reply, "agent_queue", "Απαντημένες ανά εσωτερικό και τμήμα", "by_queue", departments)});
   blocks.push_back(TableBlock{std::move(agent_hour)});

@@ -121,8 +121,9 @@ std::vector<ViewBlock> build_traffic_page(const Json& reply, TrafficGrouping gro
   const Json& all_rows = list(traffic, info.key);
   std::optional<Json> busy;
   if (grouping == TrafficGrouping::Hour) busy = busy_rows(all_rows, has_any_calls);
-  const JsonRowRefs rows =
-      grouping != TrafficGrouping::Hour ? refs_of(all_rows) : busy ? refs_of(*busy) : JsonRowRefs{};
+  const JsonRowRefs rows = grouping != TrafficGrouping::Hour ? refs_of(all_rows)
+                           : busy                            ? refs_of(*busy)
+                                                             : JsonRowRefs{};
 
   Chart chart;
   chart.id = "tr_" + std::string(info.key);
@@ -139,8 +140,8 @@ std::vector<ViewBlock> build_traffic_page(const Json& reply, TrafficGrouping gro
   if (grouping == TrafficGrouping::Hour) {
     const QueueNames queues = queue_names_of(member(reply, "queues"));
     const std::vector<std::uint64_t> hours = collect_traffic_keys(rows);
-    blocks.push_back(TableBlock{
-        queue_hour_map("tr_qh", "Κλήσεις ανά τμήμα και ώρα", member(traffic, "queue_hour"), queues, hours)});
+    blocks.push_back(
+        TableBlock{queue_hour_map("tr_qh", "Κλήσεις ανά τμήμα και ώρα", member(traffic, "queue_hour"), queues, hours)});
     blocks.push_back(TableBlock{
         queue_hour_map("tr_qhu", "Αναπάντητες ανά τμήμα και ώρα", member(traffic, "queue_hour_un"), queues, hours)});
   }
