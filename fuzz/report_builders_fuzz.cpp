@@ -1,0 +1,27 @@
+// libFuzzer target: any JSON text becomes a report reply for the dashboard, summary,
+// service-level and unanswered callers pages, built with a few page options each.
+// Input that is not JSON is skipped.
+#include <cstddef>
+#include <cstdint>
+
+#include "model/report_builders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Json reply = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  if (reply.is_discarded()) return 0;
+
+  const Page pages[] = {Page::Dashboard, Page::Summary, Page::ServiceLevel, Page::UnansweredCallers};
+  const ReportInputs options[] = {
+      {"", true, TrafficGrouping::Hour},
+      {"", false, TrafficGrouping::Day},
+      {"21", true, TrafficGrouping::Weekday},
+      {"Α", false, TrafficGrouping::Month},
+  };
+  for (Page page : pages)
+    for (const auto& in : options) {
+      auto blocks = build_report_page(page, reply, in);
+      // Touch the result so the builders cannot be optimised away.
+      if (blocks.size() > (std::size_t{1} << 40)) return 1;
+    }
+  return 0;
+}
