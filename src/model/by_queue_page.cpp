@@ -29,8 +29,7 @@ std::vector<std::string> answering_extensions(const Json& queue_agent, const Que
       if (seen.insert(ext).second) exts.push_back(ext);
     }
   }
-  std::stable_sort(exts.begin(), exts.end(),
-                   [](const std::string& a, const std::string& b) { return numeric_string_less(a, b); });
+  std::stable_sort(exts.begin(), exts.end(), numeric_string_less);
   return exts;
 }
 }  // namespace

@@ -73,8 +73,6 @@ std::vector<ViewBlock> build_direct_page(const Json& reply, std::string_view sea
   blocks.push_back(
       NoteBlock{"Εισερχόμενες κλήσεις που δεν πέρασαν από τμήμα (απευθείας σε εσωτερικό, IVR ή ανακοίνωση)."});
   blocks.push_back(TableBlock{std::move(sum)});
-  blocks.push_back(build_list_count_note(static_cast<std::int64_t>(list_table.rows.size()),
-                                         static_cast<std::int64_t>(calls.size())));
-  blocks.push_back(TableBlock{std::move(list_table)});
+  push_call_list(blocks, std::move(list_table), calls.size());
   return blocks;
 }

@@ -24,14 +24,11 @@ Table build_list_table(std::string id, std::string title, std::vector<std::strin
   return t;
 }
 
-namespace {
-// The note above the list, then the list itself.
-void push_list(std::vector<ViewBlock>& blocks, Table list_table, std::size_t total) {
+void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total) {
   blocks.push_back(
-      build_list_count_note(static_cast<std::int64_t>(list_table.rows.size()), static_cast<std::int64_t>(total)));
-  blocks.push_back(TableBlock{std::move(list_table)});
+      build_list_count_note(static_cast<std::int64_t>(table.rows.size()), static_cast<std::int64_t>(total)));
+  blocks.push_back(TableBlock{std::move(table)});
 }
-}  // namespace
 
 std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search) {
   const QueueNames queues = queue_names_of(member(reply, "queues"));
@@ -39,11 +36,12 @@ std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_v
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
-  push_list(blocks,
-            build_list_table("ans_list", "Απαντημένες κλήσεις",
-                             {"Ημερομηνία", "Τμήμα", "Καλών", "Απάντησε", "Αναμονή", "Διάρκεια", "Έκλεισε", "Ηχογρ."},
-                             build_answered_call_rows(calls, queues), search),
-            calls.size());
+  push_call_list(
+      blocks,
+      build_list_table("ans_list", "Απαντημένες κλήσεις",
+                       {"Ημερομηνία", "Τμήμα", "Καλών", "Απάντησε", "Αναμονή", "Διάρκεια", "Έκλεισε", "Ηχογρ."},
+                       build_answered_call_rows(calls, queues), search),
+      calls.size());
   return blocks;
 }
 
@@ -83,10 +81,10 @@ std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_v
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   blocks.push_back(TableBlock{std::move(sum)});
-  push_list(blocks,
-            build_list_table("lba_list", "Κλήσεις που κουδούνισαν χωρίς απάντηση",
-                             {"Ημερομηνία", "Εσωτερικό", "Τμήμα", "Καλών", "Φορές", "Αναμονή καλούντα", "Τελικά"},
-                             build_lost_call_rows(calls, queues), search),
-            calls.size());
+  push_call_list(blocks,
+                 build_list_table("lba_list", "Κλήσεις που κουδούνισαν χωρίς απάντηση",
+                                  {"Ημερομηνία", "Εσωτερικό", "Τμήμα", "Καλών", "Φορές", "Αναμονή καλούντα", "Τελικά"},
+                                  build_lost_call_rows(calls, queues), search),
+                 calls.size());
   return blocks;
 }

@@ -19,6 +19,9 @@ ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total);
 Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
                        std::string_view search);
 
+// Appends the count note of `table` (its rows of `total` calls), then the table.
+void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total);
+
 std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search);
 std::vector<ViewBlock> build_unanswered_list_page(const Json& reply, std::string_view search);
 std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_view search);

@@ -77,8 +77,6 @@ std::vector<ViewBlock> build_outgoing_page(const Json& reply, std::string_view s
   blocks.reserve(4);
   blocks.push_back(std::move(kpis));
   blocks.push_back(TableBlock{std::move(sum)});
-  blocks.push_back(build_list_count_note(static_cast<std::int64_t>(list_table.rows.size()),
-                                         static_cast<std::int64_t>(calls.size())));
-  blocks.push_back(TableBlock{std::move(list_table)});
+  push_call_list(blocks, std::move(list_table), calls.size());
   return blocks;
 }

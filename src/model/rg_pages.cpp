@@ -67,9 +67,7 @@ std::vector<ViewBlock> build_rg_calls_page(const Json& reply, std::string_view s
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   blocks.push_back(rg_kpis(member(reply, "kpis"), report_threshold(reply)));
-  blocks.push_back(
-      build_list_count_note(static_cast<std::int64_t>(t.rows.size()), static_cast<std::int64_t>(calls.size())));
-  blocks.push_back(TableBlock{std::move(t)});
+  push_call_list(blocks, std::move(t), calls.size());
   return blocks;
 }
 

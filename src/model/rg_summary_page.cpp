@@ -56,7 +56,8 @@ std::vector<ViewBlock> build_ring_groups_page(const Json& reply) {
   Chart chart;
   chart.id = "rg_groups";
   chart.title = "Ανά ομάδα κλήσης";
-  chart.labels = collect_group_labels(groups);
+  const std::vector<std::string> labels = collect_group_labels(groups);
+  chart.labels = labels;
   chart.answered = series_answered(groups);
   chart.unanswered = series_unanswered(groups);
   chart.horizontal = true;
@@ -66,9 +67,7 @@ std::vector<ViewBlock> build_ring_groups_page(const Json& reply) {
                       {"Ομάδα", "Κλήσεις", "Απαντ.", "Αναπ.", "% απάντ.", "Σε κινητό", "Μέσο κουδ.", "Μέγ. κουδ.",
                        "Μέση διάρκ.", "Συν. ομιλίας"});
   t.first_col_width = 220.0f;
-  for (const auto& g : groups) {
-    t.rows.push_back(rg_kpi_row(json_text(member(g, "ext")) + " - " + json_text(member(g, "name")), g));
-  }
+  for (std::size_t i = 0; i < groups.size(); ++i) t.rows.push_back(rg_kpi_row(labels[i], groups[i]));
   const Json& unknown = member(reply, "unknown");
   if (num(unknown, "n") > 0.0) t.rows.push_back(rg_kpi_row("Χωρίς αναγνώριση ομάδας", unknown));
   t.totals = rg_kpi_row("Σύνολο", member(reply, "kpis"));
