@@ -1,5 +1,6 @@
 #include "model/rg_pages.h"
 
+#include <optional>
 #include <string>
 
 #include "model/agent_tables.h"
@@ -79,14 +80,12 @@ std::vector<ViewBlock> build_rg_members_page(const Json& reply) {
     if (!names.empty()) names += ", ";
     names += label;
   }
-  std::vector<ViewBlock> blocks;
-  blocks.push_back(TableBlock{members_table(members)});
-  blocks.push_back(NoteBlock{std::string(kMembersLegend)});
-  if (auto workload = workload_table(members.get_ref<const Json::array_t&>(), "ext", "talk"))
-    blocks.push_back(TableBlock{std::move(*workload)});
-  blocks.push_back(TableBlock{member_group_map(members, groups)});
-  blocks.push_back(NoteBlock{"Ομάδες: " + names});
-  return blocks;
+  std::optional<ViewBlock> workload;
+  if (auto t = workload_table(members.get_ref<const Json::array_t&>(), "ext", "talk"))
+    workload = TableBlock{std::move(*t)};
+  return collect_blocks({TableBlock{members_table(members)}, NoteBlock{std::string(kMembersLegend)}},
+                        std::move(workload), TableBlock{member_group_map(members, groups)},
+                        NoteBlock{"Ομάδες: " + names});
 }
 
 std::vector<ViewBlock> build_rg_missed_page(const Json& reply, std::string_view search) {
