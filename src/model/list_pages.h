@@ -1,5 +1,5 @@
 // The call-list pages (answered calls, unanswered calls, calls that rang an extension
-// without an answer) and the two pieces every call list shares: the searchable list
+// without an answer) and what every call list shares: the searchable list
 // table and the count note drawn above it.
 #pragma once
 #include <cstdint>
