@@ -1,4 +1,4 @@
-// The pieces most report pages share about incoming department calls: the six KPI
+// What most report pages share about incoming department calls: the six KPI
 // cards, the ten-column comparison row and table, the per-department chart and table,
 // and the row tests that trim empty hours.
 #pragma once
