@@ -1,6 +1,6 @@
-// libFuzzer target: any JSON text becomes a report reply for the dashboard, summary,
-// service-level and unanswered callers pages, built with a few page options each.
-// Input that is not JSON is skipped.
+// libFuzzer target: any JSON text becomes a report reply for every report page, built
+// with a few page options each (search texts, the callers option, every traffic
+// grouping). Input that is not JSON is skipped.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Json reply = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
   if (reply.is_discarded()) return 0;
 
-  const Page pages[] = {Page::Dashboard, Page::Summary, Page::ServiceLevel, Page::UnansweredCallers};
+  const Page pages[] = {Page::Dashboard, Page::Summary,  Page::ServiceLevel, Page::UnansweredCallers, Page::ByQueue,
+                        Page::ByAgent,   Page::Traffic,  Page::AnsweredList, Page::UnansweredList,    Page::LostByAgent,
+                        Page::Direct,    Page::Outgoing, Page::AgentPauses,  Page::RgSummary,         Page::RgCalls,
+                        Page::RgMembers, Page::RgMissed};
   const ReportInputs options[] = {
       {"", true, TrafficGrouping::Hour},
       {"", false, TrafficGrouping::Day},

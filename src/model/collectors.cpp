@@ -96,6 +96,12 @@ std::vector<std::pair<std::string, std::string>> collect_queue_names(const Json&
   return map_rows(as_list(rows), [](const Json& r) { return std::make_pair(key_text(r, "queue"), key_text(r, "name")); });
 }
 
+QueueNames queue_names_of(const Json& rows) {
+  QueueNames names;
+  for (auto& [id, name] : collect_queue_names(rows)) names.insert_or_assign(std::move(id), std::move(name));
+  return names;
+}
+
 std::vector<std::string> collect_dates(const Json& rows) { return texts_of(rows, "date"); }
 
 std::vector<std::string> collect_day_labels(const Json& rows) {

@@ -30,6 +30,8 @@ std::set<std::string> collect_queue_ids(const Json& rows);
 std::set<std::string> collect_agent_ids(const Json& rows);
 // (text of "queue", text of "name") per row; a later pair wins when filling a QueueNames.
 std::vector<std::pair<std::string, std::string>> collect_queue_names(const Json& rows);
+// The department-name map of a reply's "queues" rows (collect_queue_names, later pairs win).
+QueueNames queue_names_of(const Json& rows);
 
 // Day keys and labels of the "daily" rows: the "date" text, and its short day label.
 std::vector<std::string> collect_dates(const Json& rows);

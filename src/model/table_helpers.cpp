@@ -26,6 +26,8 @@ Cell percent_cell(double a, double b) {
 
 Cell duration_cell(double seconds) { return number_cell(fmt_duration(seconds), seconds, CellKind::Duration); }
 
+Cell heat_cell(double x) { return number_cell(x > 0.0 ? fmt_count(x) : "·", x, CellKind::Heat); }
+
 Cell make_decimal_cell(double x) { return number_cell(fmt_decimal(x), x, CellKind::Count); }
 
 void push_label_row(Table& table, const std::string& label, Cell cell) {

@@ -18,6 +18,9 @@ Cell percent_cell(double a, double b);
 // fmt_duration(seconds), value the seconds unrounded, kind duration.
 Cell duration_cell(double seconds);
 
+// A heat-map cell: fmt_count(x), or "·" when x is not above 0; value x, kind heat.
+Cell heat_cell(double x);
+
 // x with one decimal and a decimal comma ("1234,6"), value x, kind count.
 Cell make_decimal_cell(double x);
 

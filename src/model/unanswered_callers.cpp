@@ -10,12 +10,6 @@
 #include "model/table_helpers.h"
 
 namespace {
-QueueNames queue_names_of(const Json& reply) {
-  QueueNames names;
-  for (auto& [id, name] : collect_queue_names(member(reply, "queues"))) names[id] = std::move(name);
-  return names;
-}
-
 std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -52,7 +46,7 @@ Cell status_cell(const Json& record, bool still) {
 }  // namespace
 
 Table unanswered_callers_table(const Json& reply, bool only_still, std::string_view search) {
-  QueueNames names = queue_names_of(reply);
+  QueueNames names = queue_names_of(member(reply, "queues"));
   Table t = new_table("unanswered", "Αναπάντητοι καλούντες",
                       {"Αριθμός", "Αναπάντ.", "Πρώτη", "Τελευταία", "Μέγ. αναμονή", "Τμήματα", "Κατάσταση"});
   t.first_col_width = 330.0f;

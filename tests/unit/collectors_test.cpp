@@ -267,3 +267,11 @@ TEST(Collectors, BlocksInOrderWithOptionalBlock) {
   ASSERT_EQ(without.size(), 2u);
   EXPECT_EQ(std::get<NoteBlock>(without[1]).text, "y");
 }
+
+TEST(Collectors, QueueNameMapInByteOrderLaterNamesWin) {
+  QueueNames names = queue_names_of(rows(R"([{"queue": "600", "name": "Α"}, {"queue": 1000, "name": "Β"},
+                                             {"queue": "600", "name": "Γ"}, {"queue": "601"}])"));
+  EXPECT_THAT(names, ElementsAre(Pair("1000", "Β"), Pair("600", "Γ"), Pair("601", "")));
+  EXPECT_THAT(queue_names_of(rows(R"({"queue": "600"})")), IsEmpty());
+  EXPECT_THAT(queue_names_of(Json()), IsEmpty());
+}

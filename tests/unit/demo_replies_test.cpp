@@ -47,7 +47,9 @@ void expect_tables_well_formed(const std::vector<ViewBlock>& blocks) {
     if (auto* c = std::get_if<ChartBlock>(&b)) {
       EXPECT_FALSE(c->chart.labels.empty()) << c->chart.id;
       EXPECT_EQ(c->chart.labels.size(), c->chart.answered.size()) << c->chart.id;
-      EXPECT_EQ(c->chart.labels.size(), c->chart.unanswered.size()) << c->chart.id;
+      if (!c->chart.single) {
+        EXPECT_EQ(c->chart.labels.size(), c->chart.unanswered.size()) << c->chart.id;
+      }
     }
   }
 }
@@ -110,4 +112,125 @@ TEST(DemoReplies, UnansweredCallersShowEveryStatus) {
     none |= s.starts_with("✕");
   }
   EXPECT_TRUE(later && callback && callback_unanswered && none);
+}
+
+namespace {
+const Table& table_of(const std::vector<ViewBlock>& blocks, std::size_t i) { return std::get<TableBlock>(blocks[i]).table; }
+std::string note_of(const std::vector<ViewBlock>& blocks, std::size_t i) { return std::get<NoteBlock>(blocks[i]).text; }
+double total_of(const Table& t, std::size_t col) { return (*t.totals)[col].value; }
+}  // namespace
+
+TEST(DemoReplies, ByQueueMatricesAddUpToTheReport) {
+  auto blocks = build_report_page(Page::ByQueue, demo_reply("by_queue"), {});
+  EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "chart pq_chart", "table per_queue", "table queue_day",
+                                                           "table queue_day_un", "table queue_agent", "note"}));
+  expect_tables_well_formed(blocks);
+  const Table& per_queue = table_of(blocks, 2);
+  const Table& days = table_of(blocks, 3);
+  EXPECT_EQ(total_of(days, days.headers.size() - 1), total_of(per_queue, 1));
+  const Table& agents = table_of(blocks, 5);
+  EXPECT_EQ(column_sum(agents, agents.headers.size() - 1), total_of(per_queue, 2));
+  EXPECT_EQ(days.headers.size(), 7u);  // a working week
+}
+
+TEST(DemoReplies, ByAgentShowsEveryBlock) {
+  auto blocks = build_report_page(Page::ByAgent, demo_reply("by_agent"), {});
+  EXPECT_EQ(block_names(blocks),
+            (std::vector<std::string>{"kpis", "chart agents", "table per_agent", "note", "table workload", "note",
+                                      "table agent_day", "table agent_queue", "table agent_hour"}));
+  expect_tables_well_formed(blocks);
+  const Table& per_agent = table_of(blocks, 2);
+  for (std::size_t i : {6, 7, 8}) {
+    const Table& m = table_of(blocks, i);
+    EXPECT_EQ(total_of(m, m.headers.size() - 1), column_sum(per_agent, 1)) << m.id;
+  }
+  // The hour matrix is cut to the working hours.
+  EXPECT_LT(table_of(blocks, 8).headers.size(), 26u);
+}
+
+TEST(DemoReplies, TrafficShowsEveryGrouping) {
+  Json reply = demo_reply("traffic");
+  struct Case {
+    TrafficGrouping g;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {TrafficGrouping::Hour, {"kpis", "chart tr_hour", "table trt_hour", "table tr_qh", "table tr_qhu"}},
+      {TrafficGrouping::Day, {"kpis", "chart tr_day", "table trt_day"}},
+      {TrafficGrouping::Weekday, {"kpis", "chart tr_dow", "table trt_dow", "table tr_dow_avg"}},
+      {TrafficGrouping::Month, {"kpis", "chart tr_month", "table trt_month"}},
+  };
+  for (const auto& c : cases) {
+    ReportInputs in;
+    in.grouping = c.g;
+    auto blocks = build_report_page(Page::Traffic, reply, in);
+    EXPECT_EQ(block_names(blocks), c.names);
+    expect_tables_well_formed(blocks);
+    EXPECT_EQ(total_of(table_of(blocks, 2), 1), num(member(reply, "kpis"), "n"));
+  }
+}
+
+TEST(DemoReplies, CallListsCountEveryCall) {
+  auto answered = build_report_page(Page::AnsweredList, demo_reply("answered_list"), {});
+  EXPECT_EQ(block_names(answered), (std::vector<std::string>{"kpis", "note", "table ans_list"}));
+  expect_tables_well_formed(answered);
+  EXPECT_EQ(note_of(answered, 1), "424 κλήσεις. Κλικ στην ημερομηνία για λεπτομέρειες και ηχογράφηση.");
+
+  // The unanswered calls are those of the unanswered callers page of the same reply.
+  auto unanswered = build_report_page(Page::UnansweredList, demo_reply("unanswered"), {});
+  EXPECT_EQ(block_names(unanswered), (std::vector<std::string>{"kpis", "note", "table un_list"}));
+  expect_tables_well_formed(unanswered);
+  EXPECT_TRUE(note_of(unanswered, 1).starts_with("71 αναπάντητες κλήσεις: "));
+
+  auto lost = build_report_page(Page::LostByAgent, demo_reply("lost_by_agent"), {});
+  EXPECT_EQ(block_names(lost), (std::vector<std::string>{"table lba_sum", "note", "table lba_list"}));
+  expect_tables_well_formed(lost);
+  EXPECT_EQ(column_sum(table_of(lost, 0), 1), static_cast<double>(table_of(lost, 2).rows.size()));
+}
+
+TEST(DemoReplies, DirectAndOutgoingTotalsCountTheList) {
+  auto direct = build_report_page(Page::Direct, demo_reply("direct"), {});
+  EXPECT_EQ(block_names(direct), (std::vector<std::string>{"kpis", "note", "table dir_sum", "note", "table dir_list"}));
+  expect_tables_well_formed(direct);
+  EXPECT_EQ(total_of(table_of(direct, 2), 1), static_cast<double>(table_of(direct, 4).rows.size()));
+
+  auto outgoing = build_report_page(Page::Outgoing, demo_reply("outgoing"), {});
+  EXPECT_EQ(block_names(outgoing), (std::vector<std::string>{"kpis", "table out_sum", "note", "table out_list"}));
+  expect_tables_well_formed(outgoing);
+  const Table& sum = table_of(outgoing, 1);
+  EXPECT_EQ(total_of(sum, 1), static_cast<double>(table_of(outgoing, 3).rows.size()));
+  EXPECT_EQ(total_of(sum, 1), column_sum(sum, 1));
+  EXPECT_EQ(total_of(sum, 2), column_sum(sum, 2));
+}
+
+TEST(DemoReplies, AgentPausesShowBothTables) {
+  auto blocks = build_report_page(Page::AgentPauses, demo_reply("agent_pauses"), {});
+  EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"table pause_sum", "table pause_ev"}));
+  expect_tables_well_formed(blocks);
+}
+
+TEST(DemoReplies, RingGroupPagesShowEveryBlock) {
+  Json reply = demo_reply("ringgroups");
+  auto summary = build_report_page(Page::RgSummary, reply, {});
+  EXPECT_EQ(block_names(summary),
+            (std::vector<std::string>{"kpis", "chart rg_groups", "table rg_tbl", "chart daily", "table daily_t",
+                                      "chart hourly", "section", "kpis", "chart out_daily", "table out_daily_t",
+                                      "chart out_hourly", "note"}));
+  expect_tables_well_formed(summary);
+  const Table& groups = table_of(summary, 2);
+  EXPECT_EQ(groups.rows.back()[0].text, "Χωρίς αναγνώριση ομάδας");
+  for (std::size_t col : {1, 2, 3, 5}) EXPECT_EQ(column_sum(groups, col), total_of(groups, col)) << col;
+
+  auto calls = build_report_page(Page::RgCalls, reply, {});
+  EXPECT_EQ(block_names(calls), (std::vector<std::string>{"kpis", "note", "table rg_calls"}));
+  expect_tables_well_formed(calls);
+
+  auto members = build_report_page(Page::RgMembers, reply, {});
+  EXPECT_EQ(block_names(members), (std::vector<std::string>{"table rg_members", "note", "table workload",
+                                                            "table rg_member_group", "note"}));
+  expect_tables_well_formed(members);
+
+  auto missed = build_report_page(Page::RgMissed, reply, {});
+  EXPECT_EQ(block_names(missed), (std::vector<std::string>{"kpis", "note", "table rg_missed"}));
+  expect_tables_well_formed(missed);
 }

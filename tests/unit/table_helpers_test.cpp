@@ -77,3 +77,18 @@ TEST(OutgoingDayRow, CellsByColumn) {
     }
   }
 }
+
+TEST(HeatCell, DotWhenNothingElseTheGroupedCount) {
+  struct Case {
+    double x;
+    const char* text;
+  };
+  const Case cases[] = {{0, "·"}, {-2, "·"}, {0.4, "0"}, {2.5, "3"}, {1234, "1.234"}};
+  for (const auto& c : cases) {
+    Cell cell = heat_cell(c.x);
+    EXPECT_EQ(cell.text, c.text) << c.x;
+    EXPECT_EQ(cell.value, c.x);
+    EXPECT_EQ(cell.kind, CellKind::Heat);
+    expect_plain(cell);
+  }
+}

@@ -1,0 +1,164 @@
+// A keystroke in the search field of a call list rebuilds the whole page from the kept
+// reply: the answered list and the direct and outgoing pages of 100,000 calls, with a
+// search that matches a tenth of them, next to parsing the same reply once. Also the
+// by-agent page (three heat maps of 500 extensions over 31 days) next to its parse.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "model/by_agent_page.h"
+#include "model/direct_page.h"
+#include "model/json_read.h"
+#include "model/list_pages.h"
+#include "model/outgoing_page.h"
+
+namespace {
+constexpr int kCalls = 100000;
+// One caller in ten carries this name; the search finds it in capitals.
+constexpr const char* kRareName = "Ζαχαρίου Ε.";
+constexpr const char* kSearch = "ΖΑΧΑΡΊΟΥ";
+
+std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+
+std::string call_time(int i) {
+  return "2026-12-" + two(1 + i % 28) + "T" + two(8 + i % 10) + ":" + two(i % 60) + ":" + two((i * 7) % 60);
+}
+
+std::string caller_name(int i) { return i % 10 == 0 ? kRareName : (i % 3 ? "Παπαδόπουλος Γ." : "<unknown>"); }
+
+std::string answered_reply() {
+  static const char* ends[] = {"COMPLETECALLER", "COMPLETEAGENT", "TRANSFER"};
+  std::string s = R"({"sl":20,"kpis":{"n":110000,"ans":100000,"un":10000,"sl":80000,"aw":14,"mw":300,"at":190,"tt":19000000},)"
+                  R"("queues":[{"queue":"600","name":"Γραμματεία"},{"queue":"601","name":"Πωλήσεις"},)"
+                  R"({"queue":"1000","name":"Εξυπηρέτηση πελατών"}],"calls":[)";
+  for (int i = 0; i < kCalls; ++i) {
+    if (i) s += ',';
+    s += R"({"t":")" + call_time(i) + R"(","linkedid":"1796634300.)" + std::to_string(i) + R"(","queue":")" +
+         (i % 3 == 2 ? "1000" : std::to_string(600 + i % 3)) + R"(","caller":"+30)" + std::to_string(2100000000 + i) +
+         R"(","caller_name":")" + caller_name(i) + R"(","agent":")" + std::to_string(101 + i % 12) +
+         R"(","agent_name":"Μαρία Παπαδοπούλου","wait":)" + std::to_string(i % 90) + R"(,"talk":)" +
+         std::to_string(i % 4000) + R"(.5,"end":")" + ends[i % 3] + R"(","rec":)" + (i % 4 ? "true" : "false") + "}";
+  }
+  return s + "]}";
+}
+
+std::string direct_reply() {
+  std::string s = R"({"calls":[)";
+  for (int i = 0; i < kCalls; ++i) {
+    if (i) s += ',';
+    const bool answered = i % 5 != 0;
+    const std::string a = std::to_string(101 + i % 12), b = std::to_string(101 + (i + 5) % 12);
+    s += R"({"t":")" + call_time(i) + R"(","linkedid":"1796634300.)" + std::to_string(i) + R"(","caller":")" +
+         std::to_string(6900000000LL + i) + R"(","caller_name":")" + caller_name(i) +
+         R"(","did":"2104567800","rang":[")" + a + R"(",")" + b + R"("],"disposition":")" +
+         (answered ? "ANSWERED" : "NO ANSWER") + R"(","answered_by":")" + (answered ? a : "") +
+         R"(","answered_by_name":"Μαρία","wait":)" + std::to_string(i % 30) + R"(,"talk":)" +
+         std::to_string(answered ? i % 600 : 0) + R"(,"trunk":"SIP/cosmote-01","rec":)" + (i % 4 ? "true" : "false") +
+         "}";
+  }
+  return s + "]}";
+}
+
+std::string outgoing_reply() {
+  std::string s = R"({"calls":[)";
+  for (int i = 0; i < kCalls; ++i) {
+    if (i) s += ',';
+    const bool answered = i % 4 != 0;
+    s += R"({"t":")" + call_time(i) + R"(","linkedid":"1796634300.)" + std::to_string(i) + R"(","ext":")" +
+         std::to_string(101 + i % 40) + R"(","ext_name":"Γιώργος Νικολάου","number":")" +
+         std::to_string(2100000000 + i) + R"(","number_name":")" + caller_name(i) + R"(","disposition":")" +
+         (answered ? "ANSWERED" : "BUSY") + R"(","answered":)" + (answered ? "true" : "false") + R"(,"talk":)" +
+         std::to_string(answered ? i % 900 : 0) + R"(,"trunk":"SIP/vodafone-01","rec":false})";
+  }
+  return s + "]}";
+}
+
+// 500 extensions, each with answers on 31 days, in 20 departments and over 12 hours.
+std::string by_agent_reply() {
+  Json r;
+  r["sl"] = 20;
+  r["kpis"] = {{"n", 200000}, {"ans", 180000}, {"un", 20000}, {"sl", 150000}, {"aw", 14}, {"mw", 300}, {"at", 190},
+               {"tt", 34200000}};
+  r["queues"] = Json::array();
+  for (int q = 0; q < 20; ++q)
+    r["queues"].push_back({{"queue", std::to_string(600 + q)}, {"name", "Τμήμα " + std::to_string(600 + q)}});
+  r["daily"] = Json::array();
+  for (int d = 1; d <= 31; ++d) r["daily"].push_back({{"date", "2026-12-" + two(d)}});
+  r["per_agent"] = Json::array();
+  for (int a = 0; a < 500; ++a) {
+    Json row = {{"agent", std::to_string(1000 + a)}, {"name", "Εσωτερικό " + std::to_string(a)},
+                {"answered", 31 * 12}, {"offered", 31 * 14}, {"rang_no_answer", 40}, {"rna_lost", a % 7},
+                {"avg_wait", 12.5}, {"avg_talk", 180.2}, {"max_talk", 1800}, {"total_talk", 31 * 12 * 180},
+                {"agent_hangup", 100}, {"out_n", a % 50}, {"out_ans", a % 40}, {"out_talk", 3000}};
+    for (int d = 1; d <= 31; ++d) row["by_day"]["2026-12-" + two(d)] = 12;
+    for (int q = 0; q < 20; ++q) row["by_queue"][std::to_string(600 + q)] = (a + q) % 40;
+    for (int h = 8; h < 20; ++h) row["by_hour"][std::to_string(h)] = 31;
+    r["per_agent"].push_back(row);
+  }
+  return r.dump();
+}
+
+using PageBuilder = std::vector<ViewBlock> (*)(const Json&, std::string_view);
+
+void run_parse(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    Json reply = Json::parse(text);
+    benchmark::DoNotOptimize(reply);
+  }
+  state.counters["reply_bytes"] = static_cast<double>(text.size());
+}
+
+void run_search(benchmark::State& state, const std::string& text, PageBuilder build) {
+  const Json reply = Json::parse(text);
+  for (auto _ : state) {
+    auto blocks = build(reply, kSearch);
+    benchmark::DoNotOptimize(blocks);
+  }
+}
+
+const std::string& answered_text() {
+  static const std::string s = answered_reply();
+  return s;
+}
+const std::string& direct_text() {
+  static const std::string s = direct_reply();
+  return s;
+}
+const std::string& outgoing_text() {
+  static const std::string s = outgoing_reply();
+  return s;
+}
+const std::string& by_agent_text() {
+  static const std::string s = by_agent_reply();
+  return s;
+}
+
+void BM_AnsweredList_Parse(benchmark::State& state) { run_parse(state, answered_text()); }
+void BM_AnsweredList_SearchRebuild(benchmark::State& state) {
+  run_search(state, answered_text(), build_answered_list_page);
+}
+void BM_Direct_Parse(benchmark::State& state) { run_parse(state, direct_text()); }
+void BM_Direct_SearchRebuild(benchmark::State& state) { run_search(state, direct_text(), build_direct_page); }
+void BM_Outgoing_Parse(benchmark::State& state) { run_parse(state, outgoing_text()); }
+void BM_Outgoing_SearchRebuild(benchmark::State& state) { run_search(state, outgoing_text(), build_outgoing_page); }
+
+void BM_ByAgent_Parse(benchmark::State& state) { run_parse(state, by_agent_text()); }
+void BM_ByAgent_Build(benchmark::State& state) {
+  const Json reply = Json::parse(by_agent_text());
+  for (auto _ : state) {
+    auto blocks = build_by_agent_page(reply);
+    benchmark::DoNotOptimize(blocks);
+  }
+}
+}  // namespace
+
+BENCHMARK(BM_AnsweredList_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnsweredList_SearchRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Direct_SearchRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outgoing_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Outgoing_SearchRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByAgent_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByAgent_Build)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,10 @@
+// The by-department page: the incoming KPI cards, the per-department chart and table,
+// and three department matrices (calls per day, unanswered share per day, answers per
+// extension) with the note naming the extensions shown.
+#pragma once
+#include <vector>
+
+#include "model/json_read.h"
+#include "model/view_model.h"
+
+std::vector<ViewBlock> build_by_queue_page(const Json& reply);

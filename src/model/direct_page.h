@@ -1,0 +1,10 @@
+// The direct incoming page: calls that never entered a department, counted per
+// extension they rang at, with the searchable call list.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "model/json_read.h"
+#include "model/view_model.h"
+
+std::vector<ViewBlock> build_direct_page(const Json& reply, std::string_view search);

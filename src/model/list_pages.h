@@ -1,0 +1,27 @@
+// The call-list pages (answered calls, unanswered calls, calls that rang an extension
+// without an answer) and what every call list shares: the searchable list
+// table and the count note drawn above it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/json_read.h"
+#include "model/view_model.h"
+
+// "{shown} κλήσεις. …" when nothing is hidden, else "{shown} από {total} κλήσεις (φίλτρο
+// αναζήτησης). …"; both counts grouped in threes (1.234).
+ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total);
+
+// A call list: first-column width 120, the call-list flag, and only the rows that match
+// the (trimmed) search.
+Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
+                       std::string_view search);
+
+// Appends the count note of `table` (its rows of `total` calls), then the table.
+void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total);
+
+std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_unanswered_list_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_view search);

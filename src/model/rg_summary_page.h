@@ -1,0 +1,18 @@
+// The ring-group summary page, and the ring-group KPI cards and table row that every
+// ring-group page shares.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/json_read.h"
+#include "model/view_model.h"
+
+// The six cards of ring-group calls; the service level is counted "sl" over "n".
+ViewBlock rg_kpis(const Json& kpis, std::int64_t threshold);
+
+// Label, calls, answered, unanswered (red from a fifth), % answered, on the mobile,
+// average and longest ringing, average and total talk.
+Row rg_kpi_row(std::string label, const Json& kpis);
+
+std::vector<ViewBlock> build_ring_groups_page(const Json& reply);
