@@ -108,21 +108,26 @@ TableEvent show_table(const Table& t, bool hide_title) {
   }
   ImGuiTableFlags flags = ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX;
   if (!t.heat) flags |= ImGuiTableFlags_RowBg;
-  ImVec2 outer(0, 0);
-  if (t.call_list) {
-    flags |= ImGuiTableFlags_ScrollY;
-    float full = 26 + 22.0f * static_cast<float>(t.rows.size()) + 4;
-    outer = ImVec2(0, std::max(200.0f, std::min(560.0f, full)));
-  }
-  ImGui::PushID(t.id.c_str());
   float avail = ImGui::GetContentRegionAvail().x;
   bool scroll_x = total_w > avail;
-  if (scroll_x) ImGui::BeginChild("hs", ImVec2(avail, (t.call_list ? outer.y : 26 + 24.0f * (t.rows.size() + 1)) + 20),
-                                  false, ImGuiWindowFlags_HorizontalScrollbar);
+  float body_h = 22.0f * static_cast<float>(t.rows.size()) + (t.totals && !t.call_list ? 24.0f : 0.0f);
+  float full_h = 26 + body_h + 4 + (scroll_x ? ImGui::GetStyle().ScrollbarSize : 0.0f);
+  ImVec2 outer(0, 0);
+  if (t.call_list) {
+    // A call list scrolls inside itself, at most 560 high.
+    flags |= ImGuiTableFlags_ScrollY;
+    outer = ImVec2(0, std::max(200.0f, std::min(560.0f, full_h)));
+  }
+  if (scroll_x) {
+    // Too wide for the page: the table scrolls sideways at its own full height.
+    flags |= ImGuiTableFlags_ScrollX;
+    outer = ImVec2(avail, t.call_list ? outer.y : full_h);
+  }
+  ImGui::PushID(t.id.c_str());
   if (ImGui::BeginTable("grid", static_cast<int>(cols), flags, outer)) {
     for (std::size_t i = 0; i < cols; ++i)
       ImGui::TableSetupColumn(("##c" + std::to_string(i)).c_str(), ImGuiTableColumnFlags_WidthFixed, widths[i]);
-    if (t.call_list) ImGui::TableSetupScrollFreeze(0, 1);
+    if (t.call_list || scroll_x) ImGui::TableSetupScrollFreeze(1, 1);
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers, 26);
     for (std::size_t i = 0; i < cols; ++i) {
       ImGui::TableSetColumnIndex(static_cast<int>(i));
@@ -154,7 +159,6 @@ TableEvent show_table(const Table& t, bool hide_title) {
     }
     ImGui::EndTable();
   }
-  if (scroll_x) ImGui::EndChild();
   ImGui::PopID();
   if (ev.link) ev.header.reset();
   return ev;
