@@ -192,6 +192,11 @@ int run_window() {
       extra_frames = 2;
     }
     if (take_animation_request()) request_repaint_after(*app, 1.0 / 30);
+    // A click takes effect in the frame its button is released in; draw two more so
+    // what it changed is on screen without waiting for the next input.
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int b = 0; b < 5; ++b)
+      if (io.MouseDown[b] || io.MouseReleased[b]) extra_frames = std::max(extra_frames, 2);
   }
 
   app.reset();

@@ -14,29 +14,39 @@ port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
 APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
-sleep 0.7
+# Waits until a screenshot of the window passes the png_check checks given (20 s at most).
+wait_shot() {
+  local name=$1
+  shift
+  for _ in $(seq 100); do
+    "$X11_SHOT" "$OUT/$name.png" "$win" 2>/dev/null && "$PNG_CHECK" "$OUT/$name.png" "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  echo "timed out waiting for $name" >&2
+  return 1
+}
+wait_shot start --pixel 680 300 255 255 255  # the login card is drawn
 field() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.2; xdotool type --delay 15 "$3"; }
 field 700 213 "127.0.0.1:$port/"
 field 700 245 maria
 field 700 277 secret
 xdotool mousemove --window "$win" 550 324 click 1  # "Σύνδεση"
-sleep 1.5
-"$X11_SHOT" "$OUT/prompt.png" "$win"
+wait_shot prompt --count-color 179 58 15 40 200  # the red line of the certificate prompt
 xdotool mousemove --window "$win" 565 458 click 1  # "Αποδοχή και σύνδεση"
-sleep 0.3
+wait_shot accepted --pixel 500 318 235 235 235 8  # the prompt gave way to "Σύνδεση" again
 field 700 277 secret
+sleep 0.3
 xdotool key Return  # Enter in the password field connects
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   name=$(xdotool getwindowname "$win")
   [ "$name" != "Ορβάντα" ] && break
   sleep 0.1
 done
-sleep 0.5
 echo "$name" >"$OUT/title.txt"
-"$X11_SHOT" "$OUT/after.png" "$win"
+wait_shot after --pixel 5 5 28 92 171  # the logged-in screen's top bar
 kill "$pid" "$spid"
 DRIVE
-env OUT="$out" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || { cat "$out/drive.err" >&2; exit 1; }
+env OUT="$out" PNG_CHECK="$PNG_CHECK" X11_SHOT="$X11_SHOT" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || { cat "$out/drive.err" >&2; exit 1; }
 
 company=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["company"])' "$SOURCE_DIR/demo/meta.json")
 fingerprint=$(sed -n 's/^FINGERPRINT //p' "$out/server.txt")

@@ -28,12 +28,19 @@ set -euo pipefail
 "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
-sleep 0.5
+wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks (20 s at most)
+  local file=$1
+  shift
+  for _ in $(seq 100); do
+    "$X11_SHOT" "$file" "$win" 2>/dev/null && "$PNG_CHECK" "$file" "$@" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+wait_shot "$OUT_PNG" --pixel 5 5 28 92 171  # the logged-in frame is drawn
 xdotool mousemove --window "$win" 576 88 click 1
-sleep 0.3
 xdotool mousemove --window "$win" 900 500
-sleep 0.5
-"$X11_SHOT" "$OUT_PNG" "$win"
+wait_shot "$OUT_PNG" --ink 260 110 450 200 300
 kill "$pid"
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" OUT_PNG="$out/save.png" \
