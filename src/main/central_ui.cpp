@@ -70,7 +70,7 @@ void extension_window(App& app, const Json& snapshot, double age, bool allowed) 
 void live_page(App& app) {
   poll_live(app, false);
   request_repaint_after(app, 0.5);
-  Json snapshot = app.live;
+  const Json& snapshot = app.live;  // only the result drain changes it, before drawing
   double age = live_age_seconds(app, Clock::now());
   bool allowed = allowed_to_act(app.meta);
   live_header_ui(snapshot, age, app.live_in_flight);
