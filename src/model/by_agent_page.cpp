@@ -72,15 +72,7 @@ Table build_agent_matrix_table(const Json& reply, std::string id, std::string ti
     row.push_back(count_cell(sum));
     t.rows.push_back(std::move(row));
   }
-  Row total_row{text_cell("Σύνολο")};
-  total_row.reserve(columns.size() + 2);
-  double all = 0.0;
-  for (double v : totals) {
-    total_row.push_back(count_cell(v));
-    all += v;
-  }
-  total_row.push_back(count_cell(all));
-  t.totals = std::move(total_row);
+  t.totals = count_totals_row(totals);
   return t;
 }
 

@@ -74,14 +74,7 @@ std::vector<ViewBlock> build_by_queue_page(const Json& reply) {
     calls.rows.push_back(std::move(crow));
     share.rows.push_back(std::move(srow));
   }
-  Row totals{text_cell("Σύνολο")};
-  double all = 0.0;
-  for (double t : day_totals) {
-    totals.push_back(count_cell(t));
-    all += t;
-  }
-  totals.push_back(count_cell(all));
-  calls.totals = std::move(totals);
+  calls.totals = count_totals_row(day_totals);
 
   const Json& queue_agent = member(reply, "queue_agent");
   const std::vector<std::string> exts = answering_extensions(queue_agent, queues);

@@ -30,6 +30,18 @@ Cell heat_cell(double x) { return number_cell(x > 0.0 ? fmt_count(x) : "·", x, 
 
 Cell make_decimal_cell(double x) { return number_cell(fmt_decimal(x), x, CellKind::Count); }
 
+Row count_totals_row(const std::vector<double>& column_totals) {
+  Row row{text_cell("Σύνολο")};
+  row.reserve(column_totals.size() + 2);
+  double all = 0.0;
+  for (double v : column_totals) {
+    row.push_back(count_cell(v));
+    all += v;
+  }
+  row.push_back(count_cell(all));
+  return row;
+}
+
 void push_label_row(Table& table, const std::string& label, Cell cell) {
   Row row;
   row.reserve(2);

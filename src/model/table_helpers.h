@@ -27,5 +27,8 @@ Cell make_decimal_cell(double x);
 // Appends the row [text cell of `label`, `cell`]; headers, totals and sort state stay.
 void push_label_row(Table& table, const std::string& label, Cell cell);
 
+// The "Σύνολο" row of a matrix of counts: one count per column, then their sum.
+Row count_totals_row(const std::vector<double>& column_totals);
+
 // Day label, calls, answered, % answered (-1 without calls), average talk and total talk.
 Row build_outgoing_day_row(std::string label, double calls, double answered, double talk);
