@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "../tests/net/tls_test_server.h"
-#include "api/api_client.h"
+#include "net/api_client.h"
 
 namespace {
 testsrv::Response small(const testsrv::Request&) { return testsrv::json(200, R"({"ok":true,"n":[1,2,3]})"); }

@@ -8,7 +8,7 @@
 
 #include "model/by_agent_page.h"
 #include "model/direct_page.h"
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/list_pages.h"
 #include "model/outgoing_page.h"
 

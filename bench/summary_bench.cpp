@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/summary_pages.h"
 
 namespace {

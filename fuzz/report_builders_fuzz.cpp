@@ -10,19 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Json reply = Json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
   if (reply.is_discarded()) return 0;
 
-  const Page pages[] = {Page::Dashboard, Page::Summary,  Page::ServiceLevel, Page::UnansweredCallers, Page::ByQueue,
-                        Page::ByAgent,   Page::Traffic,  Page::AnsweredList, Page::UnansweredList,    Page::LostByAgent,
-                        Page::Direct,    Page::Outgoing, Page::AgentPauses,  Page::RgSummary,         Page::RgCalls,
-                        Page::RgMembers, Page::RgMissed};
   const ReportInputs options[] = {
       {"", true, TrafficGrouping::Hour},
       {"", false, TrafficGrouping::Day},
       {"21", true, TrafficGrouping::Weekday},
       {"Α", false, TrafficGrouping::Month},
   };
-  for (Page page : pages)
+  for (const auto& info : all_pages())
     for (const auto& in : options) {
-      auto blocks = build_report_page(page, reply, in);
+      if (!info.builder) continue;
+      auto blocks = build_report_page(info.page, reply, in);
       // Touch the result so the builders cannot be optimised away.
       if (blocks.size() > (std::size_t{1} << 40)) return 1;
     }

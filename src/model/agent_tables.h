@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // One row per "per_agent" element that was offered or answered a call, most answered

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/collectors.h"
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Extensions with answered calls (most first, ties in reply order) against `columns`,

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/labels.h"
 #include "model/view_model.h"
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/labels.h"
 #include "model/view_model.h"
-#include "reports/report_state.h"
+#include "model/report_inputs.h"
 
 // References to rows of a reply that outlives the list (the traffic rows of one grouping).
 using JsonRowRefs = std::vector<const Json*>;

@@ -3,7 +3,7 @@
 #pragma once
 #include <optional>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Answered and unanswered bars per "daily" row, labelled "Δευ 14/12".

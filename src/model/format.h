@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/text_helpers.h"
-#include "model/json_read.h"
+#include "base/text_helpers.h"
+#include "base/json_read.h"
 
 // Greek name tables; index 0 is Monday and January.
 inline constexpr std::array<std::string_view, 7> WEEKDAY_SHORT{"Δευ", "Τρι", "Τετ", "Πεμ", "Παρ", "Σαβ", "Κυρ"};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/collectors.h"
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // The reply's service-level threshold "sl" in seconds: a JSON integer that fits a signed

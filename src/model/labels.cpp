@@ -43,13 +43,7 @@ Cell recording_cell(const Json& record) {
 
 bool page_is_kind(std::string_view type, std::optional<std::string_view> view, Page page) {
   if (type != page_report_key(page).value_or("")) return false;
-  switch (page) {
-    case Page::UnansweredList:
-    case Page::RgCalls:
-    case Page::RgMembers:
-    case Page::RgMissed:
-      return view && *view == page_view(page).value_or("");
-    default:
-      return !view;
-  }
+  // Pages that share a key are told apart by their sub-view.
+  if (auto own = page_view(page)) return view && *view == *own;
+  return !view;
 }

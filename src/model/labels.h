@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/pages.h"
-#include "model/json_read.h"
+#include "model/pages.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Department id → name, in ascending byte order of the id.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // "{shown} κλήσεις. …" when nothing is hidden, else "{shown} από {total} κλήσεις (φίλτρο

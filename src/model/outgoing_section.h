@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Five cards from the reply's "outgoing" ("n", "ans", "at", "mt", "tt", "scope").

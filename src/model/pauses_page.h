@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Greek label of a queue-member event code (exact match); "–" for any other code.

@@ -39,7 +39,9 @@ std::int64_t read_default_service_level(const Json& meta) {
     for (char c : digits) all_digits = all_digits && c >= '0' && c <= '9';
     if (all_digits) {
       // Parse with the sign so the most negative value still fits.
-      std::string signed_text = (negative ? "-" : "") + std::string(digits);
+      // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string.
+      std::string signed_text = negative ? "-" : "";
+      signed_text += digits;
       std::int64_t out = 0;
       auto [p, ec] = std::from_chars(signed_text.data(), signed_text.data() + signed_text.size(), out);
       if (ec == std::errc() && p == signed_text.data() + signed_text.size()) return out;

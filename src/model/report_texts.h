@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Greek title of a report kind key (exact, case-sensitive); "–" for any other key.

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 std::vector<ViewBlock> build_rg_calls_page(const Json& reply, std::string_view search);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // The six cards of ring-group calls; the service level is counted "sl" over "n".

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // Sorts the body rows on `column` and records the column and direction in `table.sort`.

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 std::vector<ViewBlock> build_dashboard_page(const Json& reply);

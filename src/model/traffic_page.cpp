@@ -92,7 +92,12 @@ Table weekday_averages(const Json& traffic, const JsonRowRefs& rows) {
 Table queue_hour_map(std::string id, std::string title, const Json& per_queue, const QueueNames& queues,
                      const std::vector<std::uint64_t>& hours) {
   std::vector<std::string> headers{"Τμήμα"};
-  for (auto h : hours) headers.push_back(h < 10 ? "0" + std::to_string(h) : std::to_string(h));
+  for (auto h : hours) {
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on "literal" + string.
+    std::string label = h < 10 ? "0" : "";
+    label += std::to_string(h);
+    headers.push_back(std::move(label));
+  }
   headers.push_back("Σύνολο");
   Table t = new_table(std::move(id), std::move(title), std::move(headers));
   t.heat = true;

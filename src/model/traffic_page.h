@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
-#include "reports/report_state.h"
+#include "model/report_inputs.h"
 
 std::vector<ViewBlock> build_traffic_page(const Json& reply, TrafficGrouping grouping);

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/json_read.h"
+#include "base/json_read.h"
 #include "model/view_model.h"
 
 // KPI cards, the callback sentence and the callers table.

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "api/auth.h"
+#include "net/auth.h"
 #include "net_helpers.h"
 
 using nettest::client_for;

@@ -2,12 +2,12 @@
 // report, an expired session, logout.
 #include <gtest/gtest.h>
 
-#include "main/demo.h"
+#include "app/shell/demo.h"
 
 #include <thread>
 
-#include "api/auth.h"
-#include "api/workers.h"
+#include "net/auth.h"
+#include "net/workers.h"
 #include "companion_process.h"
 #include "net_helpers.h"
 
@@ -46,17 +46,16 @@ TEST(CompanionServer, FullSession) {
   EXPECT_EQ(list(meta, "queues"), list(demo_meta, "queues"));
   EXPECT_TRUE(flag(obj(meta, "me"), "can_act"));
 
-  start_report_request(ctx, Json::parse(R"({"type":"dashboard","from":"2024-01-01"})"), 3, Page::Dashboard);
+  start_report_request(ctx, Json::parse(R"({"type":"dashboard","from":"2024-01-01"})"), 3);
   m = rx.recv_for(15s);
   ASSERT_TRUE(m);
   auto& report = std::get<ReportDone>(m->payload);
   ASSERT_TRUE(report.result.ok()) << api_error_text(report.result.error());
   EXPECT_EQ(report.result.value(), load_demo_json(ORVANTA_SOURCE_DIR "/demo", "dashboard"));
   EXPECT_EQ(report.generation, 3u);
-  EXPECT_EQ(report.page, Page::Dashboard);
 
   // A report kind the demo folder has no reply for answers with an empty object.
-  start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4, Page::Summary);
+  start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4);
   m = rx.recv_for(15s);
   ASSERT_TRUE(m);
   ASSERT_TRUE(std::get<ReportDone>(m->payload).result.ok());

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "api/api_client.h"
-#include "api/waker.h"
+#include "net/api_client.h"
+#include "base/waker.h"
 #include "tls_test_server.h"
 
 namespace nettest {

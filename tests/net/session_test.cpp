@@ -5,13 +5,13 @@
 #include <chrono>
 #include <thread>
 
-#include "api/api_client.h"
+#include "net/api_client.h"
 #include "companion_process.h"
-#include "main/app.h"
-#include "main/dispatch.h"
-#include "main/login.h"
-#include "main/navigation.h"
-#include "reports/report_run.h"
+#include "app/app.h"
+#include "app/dispatch.h"
+#include "app/session/login.h"
+#include "app/shell/navigation.h"
+#include "app/reports/report_run.h"
 
 using namespace std::chrono_literals;
 
@@ -48,24 +48,24 @@ TEST(Session, PinnedLoginReportExpiryAndLogout) {
   auto app = build_app();
   app->config.url = "  127.0.0.1:" + std::to_string(server.port()) + "/ ";
   app->config.username = "maria";
-  app->password = "secret";
+  app->session.password = "secret";
 
   // First contact: the certificate is unknown.
   connect(*app);
-  EXPECT_TRUE(app->password.empty());
+  EXPECT_TRUE(app->session.password.empty());
   EXPECT_EQ(app->config.url, server.api_url());
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->connecting; }));
-  ASSERT_TRUE(app->pending_fingerprint);
-  EXPECT_EQ(*app->pending_fingerprint, server.fingerprint());
-  EXPECT_FALSE(app->logged_in);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(app->session.pending_fingerprint);
+  EXPECT_EQ(*app->session.pending_fingerprint, server.fingerprint());
+  EXPECT_FALSE(app->session.logged_in);
 
-  accept_certificate(*app, *app->pending_fingerprint);
+  accept_certificate(*app, *app->session.pending_fingerprint);
   EXPECT_EQ(load_config().extra_pins, std::vector<std::string>{server.fingerprint()});
-  app->password = "secret";
+  app->session.password = "secret";
   connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->connecting; }));
-  ASSERT_TRUE(app->logged_in) << app->login_message;
-  EXPECT_EQ(app->display_name, "Μαρία Π.");
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
+  EXPECT_EQ(app->session.display_name, "Μαρία Π.");
   EXPECT_EQ(app->ui.window_title, app->config.company + " · Ορβάντα");
   Config saved = load_config();
   EXPECT_EQ(saved.url, server.api_url());
@@ -73,30 +73,30 @@ TEST(Session, PinnedLoginReportExpiryAndLogout) {
   EXPECT_EQ(saved.company, app->config.company);
 
   // The login ran the dashboard's report.
-  EXPECT_TRUE(app->report_loading);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->report_loading; }));
-  ASSERT_TRUE(app->loaded_report) << app->report_error;
-  EXPECT_EQ(app->loaded_report->page, Page::Dashboard);
+  EXPECT_TRUE(app->reports.report_loading);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));
+  ASSERT_TRUE(app->reports.loaded_report) << app->reports.report_error;
+  EXPECT_EQ(app->reports.loaded_report->page, Page::Dashboard);
 
   // The server ends the session: the next report run returns to the login screen.
-  ASSERT_TRUE(post_json(*app->api, "/_test/expire", Json::object()).ok());
+  ASSERT_TRUE(post_json(*app->session.api, "/_test/expire", Json::object()).ok());
   change_page(*app, Page::Summary);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->report_loading; }));
-  EXPECT_FALSE(app->logged_in);
-  EXPECT_EQ(app->login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.");
-  EXPECT_TRUE(app->loaded_report) << "an expired session keeps the report";
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));
+  EXPECT_FALSE(app->session.logged_in);
+  EXPECT_EQ(app->session.login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.");
+  EXPECT_TRUE(app->reports.loaded_report) << "an expired session keeps the report";
 
   // Log in again, then out.
-  app->password = "secret";
+  app->session.password = "secret";
   connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->connecting; }));
-  ASSERT_TRUE(app->logged_in) << app->login_message;
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   EXPECT_EQ(app->page, Page::Summary) << "the same page comes back";
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->report_loading; }));
-  auto client = app->api;
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));
+  auto client = app->session.api;
   logout(*app);
-  EXPECT_FALSE(app->logged_in);
-  EXPECT_FALSE(app->loaded_report);
+  EXPECT_FALSE(app->session.logged_in);
+  EXPECT_FALSE(app->reports.loaded_report);
   for (int i = 0; i < 500 && !bearer_token(*client).empty(); ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(bearer_token(*client), "");
 }
@@ -109,14 +109,14 @@ TEST(Session, WrongPasswordAndUnreachableServer) {
   app->config.url = server.api_url();
   app->config.username = "maria";
   app->config.extra_pins = {server.fingerprint()};
-  app->password = "nope";
+  app->session.password = "nope";
   connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->connecting; }));
-  EXPECT_FALSE(app->logged_in);
-  EXPECT_EQ(app->login_message, "Λάθος όνομα χρήστη ή κωδικός");
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  EXPECT_FALSE(app->session.logged_in);
+  EXPECT_EQ(app->session.login_message, "Λάθος όνομα χρήστη ή κωδικός");
 
   app->config.url = "127.0.0.1:1";  // nothing listens there
   connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->connecting; }));
-  EXPECT_EQ(app->login_message.rfind("Σφάλμα δικτύου: ", 0), 0u) << app->login_message;
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  EXPECT_EQ(app->session.login_message.rfind("Σφάλμα δικτύου: ", 0), 0u) << app->session.login_message;
 }

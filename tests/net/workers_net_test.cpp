@@ -6,11 +6,12 @@
 #include <set>
 #include <thread>
 
-#include "api/admin_requests.h"
-#include "api/api_client.h"
-#include "api/auth.h"
-#include "api/workers.h"
-#include "main/app.h"
+#include "app/admin/admin.h"
+#include "app/export/mail.h"
+#include "net/api_client.h"
+#include "net/auth.h"
+#include "net/workers.h"
+#include "app/app.h"
 #include "net_helpers.h"
 
 using namespace std::chrono_literals;
@@ -60,7 +61,7 @@ TEST(Workers, EveryKindSendsOneMessageAndWakes) {
   Harness h;
   ASSERT_TRUE(login(*h.api, "maria", "secret").ok());  // the other jobs need the token
   start_login(h.ctx(), "maria", "secret");
-  start_report_request(h.ctx(), Json::parse(R"({"type":"summary"})"), 41, Page::Summary);
+  start_report_request(h.ctx(), Json::parse(R"({"type":"summary"})"), 41);
   start_report_pdf(h.ctx(), Json::parse(R"({"type":"summary"})"));
   start_call_details(h.ctx(), "1712.5");
   start_recording_download(h.ctx(), "1712.5");
@@ -90,7 +91,6 @@ TEST(Workers, EveryKindSendsOneMessageAndWakes) {
   auto* report = find_payload<ReportDone>(msgs);
   ASSERT_TRUE(report && report->result.ok());
   EXPECT_EQ(report->generation, 41u);
-  EXPECT_EQ(report->page, Page::Summary);
   EXPECT_EQ(text(report->result.value(), "path"), "/orvanta-api/report");
 
   auto* pdf = find_payload<PdfDone>(msgs);
@@ -230,22 +230,22 @@ TEST(AdminRequests, LoadAndSave) {
   App app;
   app.result_sender = h.ch.first;
   app.waker = h.wakes.waker();
-  app.session = 5;
+  app.session.session = 5;
 
   // Without a client nothing happens at all.
-  app.admin_success = "ok";
-  app.admin_error = "err";
-  post_and_reload(app, "/saved", Json::object(), {"saved"});
-  load_resources(app, {"saved"});
-  EXPECT_FALSE(app.admin_busy);
-  EXPECT_EQ(app.admin_success, "ok");
-  EXPECT_EQ(app.admin_error, "err");
+  app.admin.admin_ok = "ok";
+  app.admin.admin_error = "err";
+  post_and_reload(app.admin, job_context(app), "/saved", Json::object(), {"saved"});
+  load_resources(app.admin, job_context(app), {"saved"});
+  EXPECT_FALSE(app.admin.writes_in_flight);
+  EXPECT_EQ(app.admin.admin_ok, "ok");
+  EXPECT_EQ(app.admin.admin_error, "err");
   EXPECT_TRUE(h.quiet_for(200ms));
 
-  app.api = h.api;
-  load_resources(app, {});
+  app.session.api = h.api;
+  load_resources(app.admin, job_context(app), {});
   EXPECT_TRUE(h.quiet_for(200ms));
-  load_resources(app, {"shifts", "users", "settings"});
+  load_resources(app.admin, job_context(app), {"shifts", "users", "settings"});
   auto loaded = h.collect(3);
   ASSERT_EQ(loaded.size(), 3u);
   std::map<std::string, std::string> paths;
@@ -259,10 +259,10 @@ TEST(AdminRequests, LoadAndSave) {
                                                        {"shifts", "/orvanta-api/shifts"},
                                                        {"users", "/orvanta-api/users"}}));
 
-  post_and_reload(app, "/boom", Json::parse(R"({"id":3})"), {"shifts"});
-  EXPECT_TRUE(app.admin_busy);
-  EXPECT_EQ(app.admin_success, "");
-  EXPECT_EQ(app.admin_error, "");
+  post_and_reload(app.admin, job_context(app), "/boom", Json::parse(R"({"id":3})"), {"shifts"});
+  EXPECT_TRUE(app.admin.writes_in_flight);
+  EXPECT_EQ(app.admin.admin_ok, "");
+  EXPECT_EQ(app.admin.admin_error, "");
   auto saved = h.collect(1);
   ASSERT_EQ(saved.size(), 1u);
   auto& s = std::get<AdminSaved>(saved[0].payload);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/fonts.h"
+#include "gui/widgets/fonts.h"
 
 namespace {
 unsigned decode(const std::string& s, std::size_t& i) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/api_client.h"
+#include "net/api_client.h"
 
 TEST(NewApiClient, TrailingSlashesGo) {
   EXPECT_EQ(new_api_client("https://pbx/orvanta-api///", {})->base_url, "https://pbx/orvanta-api");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "api/file_names.h"
+#include "net/file_names.h"
 
 TEST(DownloadFileName, ContentDispositionCases) {
   struct Case {

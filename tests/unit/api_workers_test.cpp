@@ -1,8 +1,9 @@
 // Jobs that cannot run (no thread, no client) answer at once with an error instead.
 #include <gtest/gtest.h>
 
-#include "api/api_client.h"
-#include "api/workers.h"
+#include "net/api_client.h"
+#include "app/export/mail.h"
+#include "net/workers.h"
 
 namespace {
 struct Refused {
@@ -20,7 +21,7 @@ TEST(WorkerStart, NoThreadAnswersAtOnce) {
   JobContext ctx{api, tx, Waker([&] { ++wakes; }), 9};
 
   start_login(ctx, "u", "p");
-  start_report_request(ctx, Json::object(), 12, Page::Traffic);
+  start_report_request(ctx, Json::object(), 12);
   start_report_pdf(ctx, Json::object());
   start_call_details(ctx, "c1");
   start_recording_download(ctx, "c2");
@@ -44,7 +45,6 @@ TEST(WorkerStart, NoThreadAnswersAtOnce) {
   auto& report = std::get<ReportDone>(msgs[1].payload);
   EXPECT_FALSE(report.result.ok());
   EXPECT_EQ(report.generation, 12u);
-  EXPECT_EQ(report.page, Page::Traffic);
   EXPECT_EQ(std::get<CallDetailDone>(msgs[3].payload).call_id, "c1");
   EXPECT_EQ(std::get<RecordingDone>(msgs[4].payload).call_id, "c2");
   EXPECT_EQ(std::get<AdminLoaded>(msgs[5].payload).name, "users");

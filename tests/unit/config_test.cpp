@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "main/config.h"
+#include "app/shell/config.h"
 
 namespace {
 std::string slurp(const std::filesystem::path& p) {

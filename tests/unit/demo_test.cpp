@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "main/demo.h"
+#include "app/shell/demo.h"
 
 TEST(DemoPage, Table) {
   struct Case {
@@ -73,24 +73,24 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   App app;
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Summary);
-  EXPECT_TRUE(app.logged_in);
-  EXPECT_EQ(app.period, 3);
-  EXPECT_EQ(app.display_name, "Δοκιμή");
-  EXPECT_EQ(app.queues, (std::set<std::string>{"1000", "600"}));
-  EXPECT_EQ(app.agents, (std::set<std::string>{"101", "99"}));
-  ASSERT_TRUE(app.loaded_report);
-  EXPECT_EQ(app.loaded_report->page, Page::Summary);
-  EXPECT_EQ(app.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
-  EXPECT_NE(app.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
-  EXPECT_TRUE(app.view.has_value());
-  EXPECT_EQ(app.admin_cache.count("users"), 1u);
-  EXPECT_EQ(app.admin_cache.count("saved"), 0u);  // broken file reads as null: not stored
-  EXPECT_EQ(app.email_tab, 2u);
+  EXPECT_TRUE(app.session.logged_in);
+  EXPECT_EQ(app.reports.criteria.period, 3);
+  EXPECT_EQ(app.session.display_name, "Δοκιμή");
+  EXPECT_EQ(app.reports.criteria.queues, (std::set<std::string>{"1000", "600"}));
+  EXPECT_EQ(app.reports.criteria.agents, (std::set<std::string>{"101", "99"}));
+  ASSERT_TRUE(app.reports.loaded_report);
+  EXPECT_EQ(app.reports.loaded_report->page, Page::Summary);
+  EXPECT_EQ(app.reports.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
+  EXPECT_NE(app.reports.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
+  EXPECT_TRUE(app.reports.view.has_value());
+  EXPECT_EQ(app.admin.admin_resources.count("users"), 1u);
+  EXPECT_EQ(app.admin.admin_resources.count("saved"), 0u);  // broken file reads as null: not stored
+  EXPECT_EQ(app.admin.admin_tab, 2u);
   EXPECT_EQ(app.config.nav_closed, (std::vector<std::string>{"Ζωντανά", "Κίνηση", " Agents"}));
   ASSERT_TRUE(app.demo);
   EXPECT_FLOAT_EQ(app.demo->demo_scroll, 240.0f);
   EXPECT_FALSE(app.demo->demo_shot);
-  EXPECT_GT(app.report_requested_at, Clock::now() + std::chrono::seconds(99000));
+  EXPECT_GT(app.reports.report_requested_at, Clock::now() + std::chrono::seconds(99000));
 }
 
 TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
@@ -102,18 +102,18 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   App app;
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Wallboard);
-  EXPECT_FALSE(app.logged_in);
-  EXPECT_EQ(app.live, Json::parse(R"({"queues":[]})"));
-  EXPECT_EQ(member(app.meta, "me"), Json::parse(R"({"can_act":true})"));
+  EXPECT_FALSE(app.session.logged_in);
+  EXPECT_EQ(app.live.live, Json::parse(R"({"queues":[]})"));
+  EXPECT_EQ(member(app.session.meta, "me"), Json::parse(R"({"can_act":true})"));
   EXPECT_EQ(app.config.my_ext, "102");
-  EXPECT_FALSE(app.loaded_report);
-  EXPECT_FALSE(app.view);
+  EXPECT_FALSE(app.reports.loaded_report);
+  EXPECT_FALSE(app.reports.view);
   ASSERT_TRUE(app.wizard);
   EXPECT_EQ(app.wizard->step, 5u);
   EXPECT_EQ(app.wizard->name, "Γραμματεία – προηγούμενος μήνας");
-  ASSERT_TRUE(app.call_detail);
-  EXPECT_EQ(app.call_detail->call_id, "1700.42");
-  EXPECT_FALSE(app.call_detail->recording_only);
+  ASSERT_TRUE(app.call.call_detail);
+  EXPECT_EQ(app.call.call_detail->call_id, "1700.42");
+  EXPECT_FALSE(app.call.call_detail->recording_only);
   EXPECT_EQ(app.demo->demo_shot, "/tmp/x.png");
 }
 

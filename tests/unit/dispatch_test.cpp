@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "api/api_client.h"
-#include "main/dispatch.h"
+#include "net/api_client.h"
+#include "app/dispatch.h"
 #include "test_app.h"
 
 namespace {
@@ -17,17 +17,17 @@ TEST(Dispatch, LoginSuccessFillsTheSessionAndSavesSettings) {
   t->config.url = "https://pbx/orvanta-api";
   t->config.username = "maria";
   t->config.company = "Old Co";
-  t->connecting = true;
-  t->queues = {"stale"};
+  t->session.connecting = true;
+  t->reports.criteria.queues = {"stale"};
   t.send(LoginDone{LoginOk{"Μαρία", meta_with("Αιγαίον Α.Ε.")}});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->connecting);
-  EXPECT_TRUE(t->logged_in);
-  EXPECT_EQ(t->display_name, "Μαρία");
+  EXPECT_FALSE(t->session.connecting);
+  EXPECT_TRUE(t->session.logged_in);
+  EXPECT_EQ(t->session.display_name, "Μαρία");
   EXPECT_EQ(t->config.company, "Αιγαίον Α.Ε.");
   EXPECT_EQ(t->ui.window_title, "Αιγαίον Α.Ε. · Ορβάντα");
-  EXPECT_EQ(t->queues, (std::set<std::string>{"1000", "600"}));
-  EXPECT_EQ(t->agents, (std::set<std::string>{"101", "7"}));
+  EXPECT_EQ(t->reports.criteria.queues, (std::set<std::string>{"1000", "600"}));
+  EXPECT_EQ(t->reports.criteria.agents, (std::set<std::string>{"101", "7"}));
   EXPECT_EQ(load_config(), t->config);  // written with the company
   EXPECT_EQ(load_config().url, "https://pbx/orvanta-api");
 }
@@ -40,29 +40,29 @@ TEST(Dispatch, LoginWithoutCompanyAndOddListsClearsTheTitle) {
   poll_worker_results(*t);
   EXPECT_EQ(t->ui.window_title, "Ορβάντα");
   EXPECT_EQ(t->config.company, "");
-  EXPECT_TRUE(t->queues.empty());
-  EXPECT_TRUE(t->agents.empty());
+  EXPECT_TRUE(t->reports.criteria.queues.empty());
+  EXPECT_TRUE(t->reports.criteria.agents.empty());
   EXPECT_EQ(load_config().company, "");
 }
 
 TEST(Dispatch, LoginFailures) {
   TestApp t;
-  t->login_message = "earlier";
-  t->connecting = true;
+  t->session.login_message = "earlier";
+  t->session.connecting = true;
   t.send(LoginDone{err(ApiErrorKind::UntrustedCert, "AA:BB")});
   poll_worker_results(*t);
-  EXPECT_EQ(t->pending_fingerprint, "AA:BB");
-  EXPECT_EQ(t->login_message, "earlier") << "the prompt leaves the message alone";
-  EXPECT_FALSE(t->connecting);
+  EXPECT_EQ(t->session.pending_fingerprint, "AA:BB");
+  EXPECT_EQ(t->session.login_message, "earlier") << "the prompt leaves the message alone";
+  EXPECT_FALSE(t->session.connecting);
 
   t.send(LoginDone{err(ApiErrorKind::NetworkError, "Connection refused")});
   t.send(LoginDone{err(ApiErrorKind::Unauthorized, "Λάθος κωδικός")});
   poll_worker_results(*t);  // both applied in one frame, in order
-  EXPECT_EQ(t->login_message, "Λάθος κωδικός");
+  EXPECT_EQ(t->session.login_message, "Λάθος κωδικός");
   t.send(LoginDone{err(ApiErrorKind::NetworkError, "Connection refused")});
   poll_worker_results(*t);
-  EXPECT_EQ(t->login_message, "Σφάλμα δικτύου: Connection refused");
-  EXPECT_FALSE(t->logged_in);
+  EXPECT_EQ(t->session.login_message, "Σφάλμα δικτύου: Connection refused");
+  EXPECT_FALSE(t->session.logged_in);
 }
 
 TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
@@ -73,7 +73,7 @@ TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
   };
   auto unauth = [] { return err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"); };
   std::vector<Case> cases;
-  cases.push_back({"report", ReportDone{unauth(), 0, Page::Summary}, true});
+  cases.push_back({"report", ReportDone{unauth(), 0}, true});
   cases.push_back({"admin read", AdminLoaded{"users", unauth()}, true});
   cases.push_back({"live poll", LiveLoaded{unauth()}, true});
   cases.push_back({"pdf", PdfDone{unauth()}, false});
@@ -81,69 +81,70 @@ TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
   cases.push_back({"live action", LiveActionDone{unauth()}, false});
   for (auto& c : cases) {
     TestApp t;
-    t->logged_in = true;
-    t->loaded_report = LoadedReport{Json::object(), Page::Summary, "x"};
+    t->session.logged_in = true;
+    t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, "x"};
     t.send(std::move(c.msg));
     poll_worker_results(*t);
-    EXPECT_EQ(!t->logged_in, c.ends) << c.name;
+    EXPECT_EQ(!t->session.logged_in, c.ends) << c.name;
     if (c.ends) {
-      EXPECT_EQ(t->login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.") << c.name;
-      EXPECT_TRUE(t->loaded_report) << "an expired session keeps the report";
+      EXPECT_EQ(t->session.login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.") << c.name;
+      EXPECT_TRUE(t->reports.loaded_report) << "an expired session keeps the report";
     } else {
-      EXPECT_TRUE(t->login_message.empty()) << c.name;
+      EXPECT_TRUE(t->session.login_message.empty()) << c.name;
     }
   }
 }
 
 TEST(Dispatch, ReportRepliesOfOlderGenerationsAreDropped) {
   TestApp t;
-  t->generation = 6;
-  t->report_loading = true;
-  t.send(ReportDone{Json::parse(R"({"a":1})"), 5, Page::Summary});
+  t->reports.generation = 6;
+  t->reports.report_loading = true;
+  t.send(ReportDone{Json::parse(R"({"a":1})"), 5});
   poll_worker_results(*t);
-  EXPECT_TRUE(t->report_loading);
-  EXPECT_FALSE(t->loaded_report);
+  EXPECT_TRUE(t->reports.report_loading);
+  EXPECT_FALSE(t->reports.loaded_report);
 
-  t.send(ReportDone{err(ApiErrorKind::ServerError, "HTTP 500"), 6, Page::Summary});
+  t.send(ReportDone{err(ApiErrorKind::ServerError, "HTTP 500"), 6});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->report_loading);
-  EXPECT_EQ(t->report_error, "HTTP 500");
+  EXPECT_FALSE(t->reports.report_loading);
+  EXPECT_EQ(t->reports.report_error, "HTTP 500");
 
   t->page = Page::Dashboard;
-  t->report_loading = true;
-  t.send(ReportDone{Json::parse(R"({"a":2})"), 6, Page::ByQueue});
+  t->reports.report_loading = true;
+  t->reports.run.page = Page::ByQueue;  // what the request was built for
+  t.send(ReportDone{Json::parse(R"({"a":2})"), 6});
   poll_worker_results(*t);
-  ASSERT_TRUE(t->loaded_report);
-  EXPECT_EQ(t->loaded_report->page, Page::ByQueue) << "stored with the page it was asked for";
-  EXPECT_EQ(t->loaded_report->reply, Json::parse(R"({"a":2})"));
+  ASSERT_TRUE(t->reports.loaded_report);
+  EXPECT_EQ(t->reports.loaded_report->page, Page::ByQueue) << "stored with the page it was asked for";
+  EXPECT_EQ(t->reports.loaded_report->reply, Json::parse(R"({"a":2})"));
   EXPECT_EQ(t->status_line.rfind("Ενημέρωση ", 0), 0u);
   EXPECT_EQ(t->status_line.size(), std::string("Ενημέρωση ").size() + 8);
-  EXPECT_TRUE(t->view);
+  EXPECT_TRUE(t->reports.view);
 }
 
 TEST(Dispatch, ResultsOfAnEarlierSessionAreDropped) {
   TestApp t;
-  t->session = 2;
-  t->logged_in = true;
-  t.send(ReportDone{err(ApiErrorKind::Unauthorized, "old"), 0, Page::Summary}, 1);
+  t->session.session = 2;
+  t->session.logged_in = true;
+  t.send(ReportDone{err(ApiErrorKind::Unauthorized, "old"), 0}, 1);
   poll_worker_results(*t);
-  EXPECT_TRUE(t->logged_in);
+  EXPECT_TRUE(t->session.logged_in);
 }
 
 TEST(Dispatch, MailAndPdfErrors) {
   TestApp t;
-  t->mail_busy = true;
+  t->mail.mail_busy = true;
   t.send(MailDone{true, "δεν δημιουργήθηκε συνημμένο"});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->mail_busy);
-  EXPECT_EQ(t->report_error, "Outlook: δεν δημιουργήθηκε συνημμένο");
+  EXPECT_FALSE(t->mail.mail_busy);
+  EXPECT_EQ(t->reports.report_error, "Outlook: δεν δημιουργήθηκε συνημμένο");
   t.send(MailDone{false, "Άνοιξε νέο μήνυμα."});
-  t->pdf_loading = true;
+  t->reports.pdf_loading = true;
   t.send(PdfDone{err(ApiErrorKind::Unauthorized, "όχι")});
   poll_worker_results(*t);
   EXPECT_EQ(t->status_line, "Άνοιξε νέο μήνυμα.");
-  EXPECT_FALSE(t->pdf_loading);
-  EXPECT_EQ(t->report_error, "όχι");
+  EXPECT_FALSE(t->reports.pdf_loading);
+  EXPECT_EQ(t->reports.report_error, "όχι");
 }
 
 TEST(Dispatch, CallDetailForTheOpenCallOnly) {
@@ -151,46 +152,46 @@ TEST(Dispatch, CallDetailForTheOpenCallOnly) {
   CallDetailState c;
   c.call_id = "17.2";
   c.play_after_load = true;
-  t->call_detail = c;
+  t->call.call_detail = c;
   t.send(CallDetailDone{"17.1", Json::parse(R"({"legs":[]})")});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call_detail->reply);
+  EXPECT_FALSE(t->call.call_detail->reply);
   t.send(CallDetailDone{"17.2", Json::parse(R"({"recording":{"available":false}})")});
   poll_worker_results(*t);
-  ASSERT_TRUE(t->call_detail->reply);
-  EXPECT_TRUE(t->call_detail->tables);
-  EXPECT_TRUE(t->call_detail->play_after_load) << "nothing to play yet";
+  ASSERT_TRUE(t->call.call_detail->reply);
+  EXPECT_TRUE(t->call.call_detail->tables);
+  EXPECT_TRUE(t->call.call_detail->play_after_load) << "nothing to play yet";
   t.send(RecordingDone{"17.1", DownloadedFile{{1, 2}, "a.wav"}});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call_detail->recording);
-  t->call_detail->recording_loading = true;
+  EXPECT_FALSE(t->call.call_detail->recording);
+  t->call.call_detail->recording_loading = true;
   t.send(RecordingDone{"17.2", DownloadedFile{{1, 2}, "a.wav"}});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call_detail->recording_loading);
-  ASSERT_TRUE(t->call_detail->recording) << "kept even when it cannot be played";
-  EXPECT_EQ(t->call_detail->error.rfind("Αναπαραγωγή: ", 0), 0u);
+  EXPECT_FALSE(t->call.call_detail->recording_loading);
+  ASSERT_TRUE(t->call.call_detail->recording) << "kept even when it cannot be played";
+  EXPECT_EQ(t->call.call_detail->error.rfind("Αναπαραγωγή: ", 0), 0u);
   t.send(CallDetailDone{"17.2", err(ApiErrorKind::ServerError, "HTTP 404")});
   poll_worker_results(*t);
-  EXPECT_EQ(t->call_detail->error, "HTTP 404");
+  EXPECT_EQ(t->call.call_detail->error, "HTTP 404");
 }
 
 TEST(Dispatch, LoginOnAPageWithoutAReportRunsNone) {
   TestApp t;
-  t->api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+  t->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
   t->page = Page::Users;
   t.send(LoginDone{LoginOk{"u", meta_with(nullptr)}});
   poll_worker_results(*t);
-  EXPECT_TRUE(t->logged_in);
-  EXPECT_FALSE(t->report_loading);
-  EXPECT_EQ(t->generation, 0u);
+  EXPECT_TRUE(t->session.logged_in);
+  EXPECT_FALSE(t->reports.report_loading);
+  EXPECT_EQ(t->reports.generation, 0u);
 
   TestApp r;
-  r->api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+  r->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
   r->page = Page::Summary;
   r.send(LoginDone{LoginOk{"u", meta_with(nullptr)}});
   poll_worker_results(*r);
-  EXPECT_TRUE(r->report_loading) << "a report page asks for its report at once";
-  EXPECT_EQ(r->generation, 1u);
+  EXPECT_TRUE(r->reports.report_loading) << "a report page asks for its report at once";
+  EXPECT_EQ(r->reports.generation, 1u);
   // Let the refused request finish before the test ends.
   auto m = r->result_receiver.recv_for(std::chrono::seconds(20));
   ASSERT_TRUE(m);

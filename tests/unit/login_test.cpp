@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/login.h"
+#include "app/session/login.h"
 #include "test_app.h"
 
 TEST(CleanServerUrl, Table) {
@@ -27,43 +27,43 @@ TEST(LoginButton, Enabled) {
   App app;
   app.config.url = " ";
   app.config.username = "u";
-  EXPECT_FALSE(login_button_enabled(app));
+  EXPECT_FALSE(login_button_enabled(app.session, app.config));
   app.config.url = "pbx";
   app.config.username = "   ";  // a name of spaces counts as filled
-  EXPECT_TRUE(login_button_enabled(app));
-  app.connecting = true;
-  EXPECT_FALSE(login_button_enabled(app));
+  EXPECT_TRUE(login_button_enabled(app.session, app.config));
+  app.session.connecting = true;
+  EXPECT_FALSE(login_button_enabled(app.session, app.config));
 }
 
 TEST(AcceptCertificate, StoredSavedAndAskedAgain) {
   TestApp t;
   t->config.url = "https://pbx/orvanta-api";
-  t->pending_fingerprint = "AA:BB";
+  t->session.pending_fingerprint = "AA:BB";
   accept_certificate(*t, "AA:BB");
   accept_certificate(*t, "AA:BB");
   EXPECT_EQ(t->config.extra_pins, (std::vector<std::string>{"AA:BB", "AA:BB"}));
-  EXPECT_FALSE(t->pending_fingerprint);
-  EXPECT_EQ(t->login_message, "Το πιστοποιητικό αποθηκεύτηκε. Πληκτρολογήστε ξανά τον κωδικό.");
+  EXPECT_FALSE(t->session.pending_fingerprint);
+  EXPECT_EQ(t->session.login_message, "Το πιστοποιητικό αποθηκεύτηκε. Πληκτρολογήστε ξανά τον κωδικό.");
   EXPECT_EQ(load_config().extra_pins.size(), 2u);
 }
 
 TEST(Logout, ForgetsThePreviousUsersWork) {
   TestApp t;
-  t->logged_in = true;
-  t->loaded_report = LoadedReport{Json::object(), Page::Summary, ""};
-  t->view = std::vector<ViewBlock>{};
-  t->call_detail = CallDetailState{};
+  t->session.logged_in = true;
+  t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, ""};
+  t->reports.view = std::vector<ViewBlock>{};
+  t->call.call_detail = CallDetailState{};
   t->wizard = WizardState{};
-  t->save_dialog_open = t->queue_picker_open = t->agent_picker_open = true;
-  t->password = "p";
-  t->user_password = "q";
-  t->report_title = "Αναφορά";
-  t->loaded_saved_id = 3;
+  t->reports.save_dialog_open = t->reports.queue_picker_open = t->reports.agent_picker_open = true;
+  t->session.password = "p";
+  t->admin.admin_form.password_input = "q";
+  t->reports.report_title = "Αναφορά";
+  t->reports.applied_saved_id = 3;
   t->page = Page::ByAgent;
   logout(*t);
-  EXPECT_FALSE(t->logged_in);
-  EXPECT_FALSE(t->loaded_report || t->view || t->call_detail || t->wizard || t->loaded_saved_id);
-  EXPECT_FALSE(t->save_dialog_open || t->queue_picker_open || t->agent_picker_open);
-  EXPECT_TRUE(t->password.empty() && t->user_password.empty() && t->report_title.empty());
+  EXPECT_FALSE(t->session.logged_in);
+  EXPECT_FALSE(t->reports.loaded_report || t->reports.view || t->call.call_detail || t->wizard || t->reports.applied_saved_id);
+  EXPECT_FALSE(t->reports.save_dialog_open || t->reports.queue_picker_open || t->reports.agent_picker_open);
+  EXPECT_TRUE(t->session.password.empty() && t->admin.admin_form.password_input.empty() && t->reports.report_title.empty());
   EXPECT_EQ(t->page, Page::ByAgent) << "the same page comes back after the next login";
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "main/central.h"
-#include "main/navigation.h"
+#include "app/call_detail/recording.h"
+#include "app/live/live.h"
+#include "app/reports/report_run.h"
+#include "app/shell/navigation.h"
 #include "test_app.h"
 
 namespace {
@@ -28,49 +30,49 @@ TEST(ChangePage, EffectsByKind) {
   for (const auto& c : cases) {
     TestApp t;
     t->page = c.from;
-    t->period = c.period_before;
-    t->report_title = "Σύνοψη εβδομάδας";
-    t->loaded_saved_id = 4;
-    t->search_text = "maria";
-    t->admin_form = "users";
-    t->admin_record = Json::object();
-    t->email_tab = 2;
-    t->admin_success = "ok";
-    t->admin_error = "bad";
-    t->loaded_report = LoadedReport{Json::object(), c.from, ""};
+    t->reports.criteria.period = c.period_before;
+    t->reports.report_title = "Σύνοψη εβδομάδας";
+    t->reports.applied_saved_id = 4;
+    t->reports.search_text = "maria";
+    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.record = Json::object();
+    t->admin.admin_tab = 2;
+    t->admin.admin_ok = "ok";
+    t->admin.admin_error = "bad";
+    t->reports.loaded_report = LoadedReport{Json::object(), c.from, ""};
     change_page(*t, c.to);
     EXPECT_EQ(t->page, c.to);
-    EXPECT_EQ(t->period, c.period_after) << page_number(c.to);
-    EXPECT_TRUE(t->report_title.empty() && t->search_text.empty() && !t->loaded_saved_id);
-    EXPECT_TRUE(t->loaded_report) << "the old report stays until a new one arrives";
+    EXPECT_EQ(t->reports.criteria.period, c.period_after) << page_number(c.to);
+    EXPECT_TRUE(t->reports.report_title.empty() && t->reports.search_text.empty() && !t->reports.applied_saved_id);
+    EXPECT_TRUE(t->reports.loaded_report) << "the old report stays until a new one arrives";
     bool admin = is_admin_page(c.to);
-    EXPECT_EQ(t->admin_form.empty(), admin) << page_number(c.to);
-    EXPECT_EQ(t->admin_record.is_null(), admin);
-    EXPECT_EQ(t->email_tab, admin ? 0u : 2u);
-    EXPECT_EQ(t->admin_success.empty() && t->admin_error.empty(), admin);
+    EXPECT_EQ(t->admin.admin_form.kind.empty(), admin) << page_number(c.to);
+    EXPECT_EQ(t->admin.admin_form.record.is_null(), admin);
+    EXPECT_EQ(t->admin.admin_tab, admin ? 0u : 2u);
+    EXPECT_EQ(t->admin.admin_ok.empty() && t->admin.admin_error.empty(), admin);
     // Without a server client nothing is requested.
-    EXPECT_FALSE(t->report_loading);
-    EXPECT_FALSE(t->live_in_flight);
+    EXPECT_FALSE(t->reports.report_loading);
+    EXPECT_FALSE(t->live.live_in_flight);
   }
 }
 
 TEST(DashboardRefresh, StrictlyMoreThanSixtySecondsForToday) {
   App app;
   Instant t0 = Clock::now();
-  app.report_requested_at = t0;
+  app.reports.report_requested_at = t0;
   app.page = Page::Dashboard;
   using std::chrono::milliseconds;
-  EXPECT_FALSE(dashboard_refresh_due(app, t0 + milliseconds(60000)));
-  EXPECT_TRUE(dashboard_refresh_due(app, t0 + milliseconds(60001)));
-  EXPECT_FALSE(dashboard_refresh_due(app, t0 - milliseconds(120000))) << "a clock before the request counts as 0";
-  app.period = 1;
-  EXPECT_FALSE(dashboard_refresh_due(app, t0 + milliseconds(90000)));
-  app.period = 0;
-  app.report_loading = true;
-  EXPECT_FALSE(dashboard_refresh_due(app, t0 + milliseconds(90000)));
-  app.report_loading = false;
+  EXPECT_FALSE(dashboard_refresh_due(app.reports, app.page, t0 + milliseconds(60000)));
+  EXPECT_TRUE(dashboard_refresh_due(app.reports, app.page, t0 + milliseconds(60001)));
+  EXPECT_FALSE(dashboard_refresh_due(app.reports, app.page, t0 - milliseconds(120000))) << "a clock before the request counts as 0";
+  app.reports.criteria.period = 1;
+  EXPECT_FALSE(dashboard_refresh_due(app.reports, app.page, t0 + milliseconds(90000)));
+  app.reports.criteria.period = 0;
+  app.reports.report_loading = true;
+  EXPECT_FALSE(dashboard_refresh_due(app.reports, app.page, t0 + milliseconds(90000)));
+  app.reports.report_loading = false;
   app.page = Page::Summary;
-  EXPECT_FALSE(dashboard_refresh_due(app, t0 + milliseconds(90000)));
+  EXPECT_FALSE(dashboard_refresh_due(app.reports, app.page, t0 + milliseconds(90000)));
 }
 
 TEST(NavGroups, CollapseIsSavedAndSurvivesARestart) {
@@ -95,24 +97,24 @@ TEST(NavGroups, RingGroupsOnlyWhenListed) {
 
 TEST(ExtensionFilterNote, CountsAndEllipsis) {
   App app;
-  app.meta = ten_agents();
+  app.session.meta = ten_agents();
   app.page = Page::Summary;
-  app.agents = {"101", "102", "103"};
-  EXPECT_EQ(extension_filter_note(app),
+  app.reports.criteria.agents = {"101", "102", "103"};
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta),
             "Φίλτρο εσωτερικών: μόνο κλήσεις που απάντησαν ή κουδούνισαν στα 3 επιλεγμένα (101, 102, 103)");
-  app.agents = {"101", "102", "103", "104", "105", "106"};
-  EXPECT_EQ(extension_filter_note(app),
+  app.reports.criteria.agents = {"101", "102", "103", "104", "105", "106"};
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta),
             "Φίλτρο εσωτερικών: μόνο κλήσεις που απάντησαν ή κουδούνισαν στα 6 επιλεγμένα (101, 102, 103, 104, 105, 106)");
-  app.agents = {"101", "102", "103", "104", "105", "106", "107", "108"};
-  EXPECT_EQ(extension_filter_note(app),
+  app.reports.criteria.agents = {"101", "102", "103", "104", "105", "106", "107", "108"};
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta),
             "Φίλτρο εσωτερικών: μόνο κλήσεις που απάντησαν ή κουδούνισαν στα 8 επιλεγμένα (101, 102, 103, 104, 105, 106, …)");
   app.page = Page::Traffic;
-  EXPECT_EQ(extension_filter_note(app), "");
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta), "");
   app.page = Page::Summary;
-  for (int i = 1; i <= 10; ++i) app.agents.insert(std::to_string(100 + i));
-  EXPECT_EQ(extension_filter_note(app), "") << "all chosen";
-  app.agents.clear();
-  EXPECT_EQ(extension_filter_note(app), "");
+  for (int i = 1; i <= 10; ++i) app.reports.criteria.agents.insert(std::to_string(100 + i));
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta), "") << "all chosen";
+  app.reports.criteria.agents.clear();
+  EXPECT_EQ(extension_filter_note(app.reports.criteria, app.page, app.session.meta), "");
 }
 
 TEST(CallLinks, RecordingPrefixIsExact) {
@@ -129,8 +131,8 @@ TEST(CallLinks, RecordingPrefixIsExact) {
     EXPECT_EQ(l.recording, c.rec) << c.link;
   }
   App app;  // no server client: a click does nothing
-  open_call_link(app, "rec:1");
-  EXPECT_FALSE(app.call_detail);
+  open_call_link(app.call, job_context(app), "rec:1");
+  EXPECT_FALSE(app.call.call_detail);
 }
 
 TEST(HeaderClick, TablesCountedAcrossGroups) {
@@ -144,20 +146,20 @@ TEST(HeaderClick, TablesCountedAcrossGroups) {
   EXPECT_EQ(view_table_at(view, 3)->id, "t3");
   EXPECT_EQ(view_table_at(view, 4), nullptr);
   App app;
-  app.view = view;
-  apply_header_click(app, 2, 2);
-  ASSERT_TRUE(view_table_at(*app.view, 2)->sort);
-  EXPECT_EQ(view_table_at(*app.view, 2)->sort->column, 2u);
-  apply_header_click(app, 9, 0);  // beyond the last table: nothing
+  app.reports.view = view;
+  apply_header_click(app.reports, 2, 2);
+  ASSERT_TRUE(view_table_at(*app.reports.view, 2)->sort);
+  EXPECT_EQ(view_table_at(*app.reports.view, 2)->sort->column, 2u);
+  apply_header_click(app.reports, 9, 0);  // beyond the last table: nothing
 }
 
 TEST(ExtensionWindow, ClosingDropsAPendingHangup) {
   App app;
-  app.selected_extension = "104";
-  app.pending_hangup = std::make_pair(std::string("Κλείσιμο;"), std::string("SIP/104-1"));
-  close_extension_window(app);
-  EXPECT_FALSE(app.selected_extension);
-  EXPECT_FALSE(app.pending_hangup);
+  app.live.selected_extension = "104";
+  app.live.pending_hangup = std::make_pair(std::string("Κλείσιμο;"), std::string("SIP/104-1"));
+  close_extension_window(app.live);
+  EXPECT_FALSE(app.live.selected_extension);
+  EXPECT_FALSE(app.live.pending_hangup);
 }
 
 TEST(AllowedToAct, OnlyTheJsonTrue) {

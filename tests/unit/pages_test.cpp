@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/pages.h"
+#include "model/pages.h"
 
 TEST(Pages, SharedKeysAreToldApartByTheView) {
   EXPECT_EQ(page_report_key(Page::UnansweredCallers), "unanswered");

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "admin/phonebook_lines.h"
+#include "app/admin/phonebook_lines.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "main/app.h"
+#include "app/app.h"
 
 struct TestApp {
   std::filesystem::path dir;
@@ -19,9 +19,9 @@ struct TestApp {
     auto [tx, rx] = make_channel<WorkerMessage>();
     app->result_sender = std::move(tx);
     app->result_receiver = std::move(rx);
-    app->report_requested_at = Clock::now();
-    app->live_updated_at = Clock::now();
-    app->live_polled_at = Clock::now() - std::chrono::seconds(60);
+    app->reports.report_requested_at = Clock::now();
+    app->live.live_updated_at = Clock::now();
+    app->live.live_polled_at = Clock::now() - std::chrono::seconds(60);
   }
   ~TestApp() {
     ::unsetenv("APPDATA");
@@ -30,7 +30,7 @@ struct TestApp {
   App& operator*() { return *app; }
   App* operator->() { return app.get(); }
   void send(WorkerPayload p, std::uint64_t session) { app->result_sender.send(WorkerMessage{session, std::move(p)}); }
-  void send(WorkerPayload p) { send(std::move(p), app->session); }
+  void send(WorkerPayload p) { send(std::move(p), app->session.session); }
 };
 
 inline ApiError err(ApiErrorKind k, std::string text) { return ApiError{k, std::move(text)}; }

@@ -1,0 +1,33 @@
+// The administration frame: the resources each page reads, entering a page, reading and
+// writing resources, and the routines the pages share.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/admin/admin_state.h"
+#include "model/pages.h"
+#include "net/workers.h"
+
+// The resource names a page loads, in order.
+std::vector<std::string> page_resources(Page p);
+
+// One GET "/{name}" per name, side by side; each answers with an AdminLoaded. Nothing
+// without a server client.
+void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std::string>& names);
+
+// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards. Nothing
+// without a server client.
+void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload);
+
+// Entering an administration page from another page: no form open, the first tab, no
+// banners, and the page's resources read again.
+void admin_page_entry(AdminState& a, const JobContext& ctx, Page p);
+
+// Opens `record` in the form of `kind`, dropping any unsaved edit of the previous form.
+void open_record_form(AdminFormState& f, const std::string& kind, const Json& record);
+
+// A copy of the reply's "items" when it is an array; else an empty list (also when the
+// resource has not been loaded).
+Json extract_reply_items(const Json* reply);
+// The cached reply of a resource, or none.
+const Json* admin_resource(const AdminState& a, const std::string& name);

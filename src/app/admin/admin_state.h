@@ -1,0 +1,33 @@
+// The administration pages' state: the cached resources, the open form, the banners and
+// the requests in flight.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "base/json_read.h"
+
+// The record open in a form. A page shows its form only while `kind` is its own and
+// `record` is an object; the form edits this copy, never the cached list.
+struct AdminFormState {
+  std::string kind;  // "shifts", "users", "settings", "templates", "schedules"; empty: none
+  std::string password_input;   // the users form's password; never filled from a record
+  std::string recipients_text;  // the schedules form's recipients as one text
+  Json record;
+};
+
+struct AdminState {
+  AdminFormState admin_form;
+  std::string admin_ok;     // success banner; empty: none
+  std::string admin_error;  // error banner; empty: none
+  std::string admin_search;  // the activity log's search, kept across pages
+  std::map<std::string, Json> admin_resources;  // last good reply of GET "/{name}"
+  std::uint64_t admin_tab = 0;                  // the e-mail page's tab
+  int writes_in_flight = 0;
+  // Reads carry a number per resource, so a late reply never replaces a newer one.
+  std::uint64_t last_read = 0;
+  std::map<std::string, std::uint64_t> read_sent;
+  std::map<std::string, std::uint64_t> read_applied;
+};
+
+inline bool admin_busy(const AdminState& a) { return a.writes_in_flight > 0; }

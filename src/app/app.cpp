@@ -1,0 +1,26 @@
+#include "app/app.h"
+
+#include "app/shell/demo.h"
+#include "platform/platform.h"
+
+std::unique_ptr<App> build_app() {
+  auto app = std::make_unique<App>();
+  auto [tx, rx] = make_channel<WorkerMessage>();
+  app->result_sender = std::move(tx);
+  app->result_receiver = std::move(rx);
+  app->config = load_config();
+  Date today = local_today();
+  app->reports.criteria.from = to_picker_date(add_days(today, -7));
+  app->reports.criteria.to = to_picker_date(today);
+  Instant now = Clock::now();
+  app->reports.report_requested_at = now;
+  app->live.live_updated_at = now;
+  app->live.live_polled_at = now - std::chrono::seconds(60);
+  if (auto folder = platform::env("ORVANTA_DEMO")) setup_demo(*app, *folder);
+  return app;
+}
+
+JobContext job_context(const App& app) {
+  return JobContext{app.session.api, app.result_sender, app.waker, app.session.session};
+}
+

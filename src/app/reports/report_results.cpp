@@ -1,0 +1,42 @@
+// Results of report runs and PDF downloads.
+#include "app/dispatch.h"
+#include "app/reports/report_run.h"
+#include "net/file_names.h"
+#include "platform/platform.h"
+
+void apply_report_done(App& app, ReportDone& m) {
+  ReportState& r = app.reports;
+  if (m.generation != r.generation) return;  // a newer request is in flight
+  if (!m.result) {
+    show_or_expire(app, m.result.error(), r.report_error);
+    return;
+  }
+  app.status_line = "Ενημέρωση " + local_time_of_day();
+  r.loaded_report = LoadedReport{std::move(m.result.value()), r.run.page, r.run.period_text, r.run.request};
+  rebuild_report_view(r);
+}
+
+void apply_pdf_done(App& app, PdfDone& m) {
+  ReportState& r = app.reports;
+  if (!m.result) {
+    r.report_error = api_error_text(m.result.error());
+    return;
+  }
+  DownloadedFile& file = m.result.value();
+  auto path = platform::save_file_dialog(safe_base_name(file.name), {{"PDF", {"pdf"}}});
+  if (!path) return;
+  std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+  if (auto err = platform::write_file(*path, bytes)) {
+    r.report_error = "Αποθήκευση: " + *err;
+    return;
+  }
+  platform::open_with_default_program(*path);
+  app.status_line = "Αποθηκεύτηκε " + path->string();
+}
+
+void apply_mail_done(App& app, MailDone& m) {
+  if (m.failed)
+    app.reports.report_error = "Outlook: " + m.text;
+  else
+    app.status_line = m.text;
+}

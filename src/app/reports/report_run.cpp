@@ -1,0 +1,173 @@
+#include "app/reports/report_run.h"
+
+#include <array>
+#include <cstdio>
+
+#include "model/collectors.h"
+#include "model/format.h"
+#include "model/report_builders.h"
+#include "model/report_texts.h"
+#include "model/sort.h"
+
+namespace {
+using namespace std::chrono;
+
+Date monday_of(Date d) {
+  weekday wd{sys_days{d}};
+  unsigned since_monday = (wd.c_encoding() + 6) % 7;  // Monday 0 .. Sunday 6
+  return add_days(d, -static_cast<int>(since_monday));
+}
+
+std::string long_date(Date d) {
+  weekday wd{sys_days{d}};
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(d.day()), static_cast<unsigned>(d.month()),
+                static_cast<int>(d.year()));
+  return std::string(WEEKDAY_FULL[(wd.c_encoding() + 6) % 7]) + " " + buf;
+}
+
+Json id_array(const std::set<std::string>& ids) {
+  Json a = Json::array();
+  for (const auto& id : ids) a.push_back(id);
+  return a;
+}
+}  // namespace
+
+std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to, Date t) {
+  switch (p) {
+    case 0: return {t, t};
+    case 1: return {add_days(t, -1), add_days(t, -1)};
+    case 2: return {monday_of(t), t};
+    case 3: {
+      Date m = monday_of(t);
+      return {add_days(m, -7), add_days(m, -1)};
+    }
+    case 4: return {Date{t.year(), t.month(), day{1}}, t};
+    case 5: {
+      year_month prev = year_month{t.year(), t.month()} - months{1};
+      return {Date{prev / day{1}}, Date{prev / last}};
+    }
+    case 6: return {Date{t.year(), January, day{1}}, t};
+    case 7: return {Date{t.year() - years{1}, January, day{1}}, Date{t.year() - years{1}, December, day{31}}};
+    default: {
+      Date a = from_picker_date(from), b = from_picker_date(to);
+      if (sys_days{b} < sys_days{a}) std::swap(a, b);
+      return {a, b};
+    }
+  }
+}
+
+std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to) {
+  return period_range(p, from, to, local_today());
+}
+
+std::string iso_date(Date d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                static_cast<unsigned>(d.day()));
+  return buf;
+}
+
+std::string period_label_for(PeriodPreset p, PickerDate from, PickerDate to, Date today) {
+  auto [a, b] = period_range(p, from, to, today);
+  if (a == b) return long_date(a);
+  return long_date(a) + " – " + long_date(b);
+}
+
+std::string period_label(const ReportCriteria& c) { return period_label_for(c.period, c.from, c.to, local_today()); }
+
+Json report_params(const ReportCriteria& c, const std::string& title, Page page, const Json& meta, Date today) {
+  auto [first, last] = period_range(c.period, c.from, c.to, today);
+  std::size_t listed = list(meta, "agents").size();
+  Json body = Json::object();
+  body["agents"] = id_array(c.agents);
+  body["filter_agents"] = !c.agents.empty() && c.agents.size() < listed;
+  body["from"] = iso_date(first);
+  body["initial_period"] = c.initial_period;
+  body["interval"] = c.interval;
+  body["max_period"] = c.max_period;
+  body["min_talk"] = c.min_talk;
+  body["min_wait"] = c.min_wait;
+  body["queues"] = id_array(c.queues);
+  body["rgroup"] = c.rgroup ? Json(*c.rgroup) : Json();
+  body["shift_id"] = c.shift_id ? Json(*c.shift_id) : Json();
+  body["sl"] = c.sl;
+  body["title"] = title.empty() ? Json() : Json(title);
+  body["to"] = iso_date(last);
+  body["type"] = std::string(page_report_key(page).value_or(""));
+  auto view = page_view(page);
+  body["view"] = view ? Json(std::string(*view)) : Json();
+  return body;
+}
+
+Json report_params(const ReportState& r, Page page, const Json& meta) {
+  return report_params(r.criteria, r.report_title, page, meta, local_today());
+}
+
+bool pdf_available(Page page, const Json& meta) {
+  const PageInfo& info = page_info(page);
+  if (!info.pdf_possible) return false;
+  std::string key(info.report_key);
+  const Json& types = member(meta, "pdf_types");
+  if (types.is_array()) {
+    for (const auto& t : types)
+      if (t.is_string() && t.get<std::string>() == key) return true;
+    return false;
+  }
+  for (auto k : DEFAULT_PDF_KINDS)
+    if (k == key) return true;
+  return false;
+}
+
+void run_report(ReportState& r, Page page, const Json& meta, const JobContext& ctx) {
+  ReportCriteria& c = r.criteria;
+  if (!meta.is_null()) c.sl = read_default_service_level(meta);
+  if (!ctx.api) return;
+  if (c.queues.empty()) c.queues = collect_queue_ids(list(meta, "queues"));
+  if (c.agents.empty()) c.agents = collect_agent_ids(list(meta, "agents"));
+  r.generation += 1;
+  r.report_loading = true;
+  r.report_error.clear();
+  r.report_requested_at = Clock::now();
+  Date today = local_today();
+  r.run = ReportRun{page, period_label_for(c.period, c.from, c.to, today),
+                    report_params(c, r.report_title, page, meta, today)};
+  start_report_request(ctx, r.run.request, r.generation);
+}
+
+void rebuild_report_view(ReportState& r) {
+  if (!r.loaded_report) {
+    r.view.reset();
+    return;
+  }
+  ReportInputs in;
+  in.search = trim_unicode(r.search_text);
+  in.only_not_answered_later = r.only_not_answered_later;
+  in.grouping = r.traffic_grouping;
+  r.view = build_report_page(r.loaded_report->page, r.loaded_report->reply, in);
+}
+
+bool dashboard_refresh_due(const ReportState& r, Page page, Instant now) {
+  if (page != Page::Dashboard || r.criteria.period != PERIOD_TODAY || r.report_loading) return false;
+  if (now <= r.report_requested_at) return false;
+  return now - r.report_requested_at > std::chrono::seconds(60);
+}
+
+Table* view_table_at(std::vector<ViewBlock>& view, std::size_t index) {
+  std::size_t n = 0;
+  for (auto& block : view) {
+    if (auto* t = std::get_if<TableBlock>(&block)) {
+      if (n++ == index) return &t->table;
+    } else if (auto* g = std::get_if<TableGroupBlock>(&block)) {
+      for (auto& table : g->tables)
+        if (n++ == index) return &table;
+    }
+  }
+  return nullptr;
+}
+
+void apply_header_click(ReportState& r, std::size_t table_index, std::size_t column) {
+  if (!r.view) return;
+  Table* t = view_table_at(*r.view, table_index);
+  if (t && column < t->headers.size()) sort_table_by_column(*t, column);
+}

@@ -1,0 +1,42 @@
+// Running a report: the period of the criteria, the request body, the PDF rule, the run
+// itself and the view rebuild from the kept reply.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "app/reports/report_state.h"
+#include "net/workers.h"
+
+// The first and last date of a preset relative to `today`; custom orders the pair.
+std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to, Date today);
+std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to);
+
+// "Τετάρτη 09/12/2026", or two such texts joined by " – ".
+std::string period_label(const ReportCriteria& c);
+std::string period_label_for(PeriodPreset p, PickerDate from, PickerDate to, Date today);
+
+// "%Y-%m-%d".
+std::string iso_date(Date d);
+
+// The body posted to "/report" and "/report/pdf".
+Json report_params(const ReportCriteria& c, const std::string& title, Page page, const Json& meta, Date today);
+Json report_params(const ReportState& r, Page page, const Json& meta);
+
+bool pdf_available(Page page, const Json& meta);
+
+// Starts the report request of `page` (does nothing more than refresh the service level
+// without a server client). The period text and body are kept for the reply.
+void run_report(ReportState& r, Page page, const Json& meta, const JobContext& ctx);
+
+// Rebuilds `view` from the loaded report with its own page's builder.
+void rebuild_report_view(ReportState& r);
+
+// More than 60 s since the last report request, on the dashboard, for today, not loading.
+bool dashboard_refresh_due(const ReportState& r, Page page, Instant now);
+
+// The table a header click names: tables counted in block order, a table group counting
+// each of its tables. nullptr beyond the last table.
+Table* view_table_at(std::vector<ViewBlock>& view, std::size_t index);
+// Sorts the clicked table of the current view by the clicked column.
+void apply_header_click(ReportState& r, std::size_t table_index, std::size_t column);

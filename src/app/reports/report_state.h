@@ -1,0 +1,89 @@
+// What the report pages keep: the criteria, the run in flight, the loaded report and its
+// view, the page's local options and the report windows' flags.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/json_read.h"
+#include "base/text_helpers.h"
+#include "model/pages.h"
+#include "model/report_inputs.h"
+#include "model/view_model.h"
+
+// 0 today, 1 yesterday, 2 this week, 3 last week, 4 this month, 5 last month,
+// 6 this year, 7 last year, 8 custom. Weeks start on Monday.
+using PeriodPreset = std::uint8_t;
+inline constexpr PeriodPreset PERIOD_TODAY = 0;
+inline constexpr PeriodPreset PERIOD_LAST_WEEK = 3;
+inline constexpr PeriodPreset PERIOD_CUSTOM = 8;
+inline constexpr PeriodPreset PERIOD_COUNT = 9;
+
+std::string_view period_key(PeriodPreset p);
+std::string_view period_preset_label(PeriodPreset p);
+// A stored key back to its preset; a key outside the list is custom.
+PeriodPreset period_from_key(std::string_view key);
+
+// The report selection, kept while the program runs.
+struct ReportCriteria {
+  PeriodPreset period = PERIOD_TODAY;
+  PickerDate from;
+  PickerDate to;
+  std::set<std::string> queues;  // empty: all
+  std::set<std::string> agents;  // empty: all
+  std::int64_t sl = 20;
+  std::int64_t initial_period = 10;
+  std::int64_t interval = 10;
+  std::int64_t max_period = 60;
+  std::int64_t min_talk = 0;
+  std::int64_t min_wait = 0;
+  std::optional<std::int64_t> shift_id;
+  std::optional<std::string> rgroup;
+};
+
+// The last report that arrived, with what it was asked for.
+struct LoadedReport {
+  Json reply;
+  Page page = Page::Dashboard;
+  std::string period_text;  // the criteria's period when the request was built
+  Json request;             // the body that produced it
+};
+
+// The report request in flight: what its reply will be kept with.
+struct ReportRun {
+  Page page = Page::Dashboard;
+  std::string period_text;
+  Json request;
+};
+
+struct ReportState {
+  ReportCriteria criteria;
+  std::string report_title;                     // custom title; empty: the page's
+  std::optional<std::int64_t> applied_saved_id;  // the saved definition last applied or saved
+
+  std::uint64_t generation = 0;
+  bool report_loading = false;
+  Instant report_requested_at{};
+  ReportRun run;  // of the latest generation
+  std::optional<LoadedReport> loaded_report;
+  std::optional<std::vector<ViewBlock>> view;
+  std::string report_error;
+
+  // Local options of the page, applied by rebuilding the view.
+  std::string search_text;
+  bool only_not_answered_later = true;
+  TrafficGrouping traffic_grouping = TrafficGrouping::Hour;
+
+  bool pdf_loading = false;
+
+  // The report windows.
+  bool save_dialog_open = false;
+  bool save_as_new = false;
+  std::string save_name;
+  bool queue_picker_open = false;
+  bool agent_picker_open = false;
+};

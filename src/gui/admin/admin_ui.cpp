@@ -1,0 +1,27 @@
+// The heading row of every administration page, and stand-in bodies until the pages
+// are built (they show how many records each resource holds).
+#include "gui/admin/admin_ui.h"
+
+#include <imgui.h>
+
+#include "app/admin/admin.h"
+#include "gui/widgets/style.h"
+#include "gui/widgets/widgets.h"
+#include "model/format.h"
+
+void admin_header_ui(App& app, Actions& out) {
+  bold_text(page_title(app.page), 20);
+  ImGui::SameLine();
+  if (button("⟳ Ανανέωση")) out.push_back(act::ReloadAdmin{});
+  if (admin_busy(app.admin)) {
+    ImGui::SameLine();
+    spinner();
+  }
+}
+
+void admin_pages_ui(App& app, Actions&) {
+  for (const auto& name : page_resources(app.page)) {
+    std::size_t n = extract_reply_items(admin_resource(app.admin, name)).size();
+    label(name + ": " + fmt_count(static_cast<double>(n)));
+  }
+}

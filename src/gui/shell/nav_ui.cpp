@@ -1,0 +1,76 @@
+// The navigation panel: eight collapsible groups of page entries, then the version and
+// the status line at the foot.
+#include <imgui.h>
+
+#include "app/shell/navigation.h"
+#include "gui/shell/shell_ui.h"
+#include "model/format.h"
+#include "gui/widgets/style.h"
+#include "gui/widgets/widgets.h"
+
+namespace {
+
+// Returns true when the entry was clicked.
+bool nav_entry(Page p, bool current) {
+  std::string text = std::string(page_icon(p)) + "  " + std::string(page_title(p));
+  FontScope f(FontFamily::Proportional, 15);
+  ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
+  if (current) {
+    ImVec4 fill = rgb(42, 120, 214);
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    ImGui::PushStyleColor(ImGuiCol_Text, colors::white);
+  } else {
+    ImGui::PushStyleColor(ImGuiCol_Button, rgb(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, rgb(220, 228, 240));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, rgb(200, 214, 234));
+    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_Text]);
+  }
+  ImGui::PushID(static_cast<int>(p));
+  bool clicked = button(text, ImVec2(228, 30));
+  ImGui::PopID();
+  ImGui::PopStyleColor(4);
+  ImGui::PopStyleVar(2);
+  return clicked;
+}
+
+void nav_groups_ui(App& app, Actions& out) {
+  for (const auto& group : nav_groups()) {
+    if (!nav_group_shown(group, app.session.meta)) continue;
+    ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
+    bool collapsed = nav_group_collapsed(app.config, group.title);
+    std::string header = std::string(collapsed ? "+" : "−") + "  " + upper_without_accents(group.title);
+    ImVec4 c = rgb(31, 59, 92);
+    bold_text(header, 13.5f, &c);
+    bool clicked = ImGui::IsItemClicked();
+    hover_hand(collapsed ? "Ανάπτυξη της ομάδας" : "Σύμπτυξη της ομάδας");
+    if (clicked) out.push_back(act::ToggleNavGroup{std::string(group.title)});
+    for (Page p : group.pages) {
+      if (collapsed && p != app.page) continue;
+      if (nav_entry(p, p == app.page) && p != app.page) out.push_back(act::ChangePage{p});
+    }
+  }
+}
+
+void draw_nav_footer(const std::string& status) {
+  if (!status.empty()) label_wrapped(status, &colors::secondary);
+  label_colored(ORVANTA_VERSION, colors::secondary);
+}
+
+}  // namespace
+
+void nav_panel_ui(App& app, Actions& out) {
+  ImGui::Dummy(ImVec2(0, 2 - ImGui::GetStyle().ItemSpacing.y));
+  float footer_h = ImGui::GetTextLineHeightWithSpacing() * (app.status_line.empty() ? 1.0f : 2.0f);
+  float scroll_h = std::min(ImGui::GetContentRegionAvail().y - 36.0f, ImGui::GetContentRegionAvail().y - footer_h);
+  ImGui::BeginChild("nav_scroll", ImVec2(0, std::max(scroll_h, 40.0f)), false);
+  nav_groups_ui(app, out);
+  ImGui::EndChild();
+  // The footer sits at the bottom of the panel.
+  float bottom = ImGui::GetWindowContentRegionMax().y;
+  float y = bottom - footer_h + ImGui::GetStyle().ItemSpacing.y;
+  if (y > ImGui::GetCursorPosY()) ImGui::SetCursorPosY(y);
+  draw_nav_footer(app.status_line);
+}

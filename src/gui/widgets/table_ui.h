@@ -1,0 +1,14 @@
+// A report table on screen.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "model/view_model.h"
+
+// One table; a header click gives its column, a link click its link.
+struct TableEvent {
+  std::optional<std::size_t> header;
+  std::optional<std::string> link;
+};
+TableEvent show_table(const Table& table, bool hide_title);

@@ -1,0 +1,67 @@
+// The one result each worker sends back to the interface thread.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/channel.h"
+#include "net/downloaded_file.h"
+#include "base/result.h"
+#include "base/json_read.h"
+
+struct LoginOk {
+  std::string display_name;
+  Json meta;  // the "/meta" reply with the "/me" reply under "me"
+};
+
+struct LoginDone {
+  Result<LoginOk> result;
+};
+// The requester keeps what the run was for (page, period text, body) under its generation.
+struct ReportDone {
+  Result<Json> result;
+  std::uint64_t generation = 0;
+};
+struct PdfDone {
+  Result<DownloadedFile> result;
+};
+struct CallDetailDone {
+  std::string call_id;
+  Result<Json> result;
+};
+struct RecordingDone {
+  std::string call_id;
+  Result<DownloadedFile> result;
+};
+struct AdminLoaded {
+  std::string name;
+  Result<Json> result;
+  std::uint64_t seq = 0;  // the requester's number for this read
+};
+struct AdminSaved {
+  Result<Json> result;
+  std::string path;
+  std::vector<std::string> reload;
+};
+struct LiveLoaded {
+  Result<Json> result;
+};
+struct LiveActionDone {
+  Result<Json> result;
+};
+struct MailDone {
+  bool failed = false;
+  std::string text;
+};
+
+using WorkerPayload = std::variant<LoginDone, ReportDone, PdfDone, CallDetailDone, RecordingDone, AdminLoaded,
+                                   AdminSaved, LiveLoaded, LiveActionDone, MailDone>;
+
+struct WorkerMessage {
+  std::uint64_t session = 0;  // the connection the job was started in
+  WorkerPayload payload;
+};
+
+using ResultSender = Sender<WorkerMessage>;
+using ResultReceiver = Receiver<WorkerMessage>;

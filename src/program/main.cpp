@@ -1,0 +1,13 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "program/window.h"
+
+int main() {
+  int status = run_window();
+  // Workers are never joined: one may still be inside a request. Leaving without the
+  // library exit handlers (OpenSSL's among them) lets it end with the process instead of
+  // crashing on torn-down state.
+  std::fflush(nullptr);
+  std::_Exit(status);
+}

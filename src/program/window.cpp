@@ -1,0 +1,211 @@
+// The SDL window with OpenGL 3 and ImGui. The loop sleeps until input, a worker's
+// wake-up or the nearest requested repaint, so an idle window costs next to nothing.
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "gui/shell/host.h"
+#include "program/window.h"
+#include "gui/widgets/fonts.h"
+#include "gui/widgets/style.h"
+#include "gui/widgets/widgets.h"
+
+extern const unsigned char icon_png[];
+extern const std::size_t icon_png_size;
+
+namespace {
+
+constexpr const char* kTitle = "Ορβάντα";
+
+void set_icon(SDL_Window* window) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(icon_png, static_cast<int>(icon_png_size), &w, &h, &n, 4);
+  if (!px) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (s) {
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+  }
+  stbi_image_free(px);
+}
+
+// Reads the back buffer and writes it as PNG; true when the file was written.
+bool save_screenshot(SDL_Window* window, const std::string& path) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window, &w, &h);
+  std::vector<unsigned char> px(static_cast<std::size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL rows run bottom to top.
+  std::vector<unsigned char> flipped(px.size());
+  std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(px.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
+  return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace
+
+int run_window() {
+  // The font atlas takes the longest at start: build it while the window and GL open.
+  auto atlas = std::make_unique<ImFontAtlas>();
+  std::thread font_thread([a = atlas.get()] {
+    if (!install_fonts(a)) a->Clear();
+  });
+  struct Joiner {
+    std::thread& t;
+    ~Joiner() {
+      if (t.joinable()) t.join();
+    }
+  } joiner{font_thread};
+
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1360, 860,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, 980, 600);
+  set_icon(window);
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  font_thread.join();
+  ImGui::CreateContext(atlas.get());
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the toolkit keeps no file of its own
+  io.LogFilename = nullptr;
+  io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
+  apply_app_style();
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 150");
+
+  Uint32 wake_event = SDL_RegisterEvents(1);
+  auto app = std::make_unique<AppHost>();
+  UiRequests& ui = app->ui();
+  app->set_waker([wake_event] {
+    SDL_Event e{};
+    e.type = wake_event;
+    SDL_PushEvent(&e);
+  });
+  if (ui.screenshot_run) SDL_GL_SetSwapInterval(0);
+
+  bool done = false;
+  int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
+  std::string title = kTitle;
+  bool fullscreen = false;
+  auto handle = [&](SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) done = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+        e.window.windowID == SDL_GetWindowID(window))
+      done = true;
+    extra_frames = 2;
+  };
+  while (!done) {
+    // Sleep until something happens, unless a frame is already due.
+    bool due = extra_frames > 0;
+    if (!due) {
+      Instant now = Clock::now();
+      if (ui.repaint_at && *ui.repaint_at <= now) {
+        due = true;
+      } else {
+        int timeout = -1;
+        if (ui.repaint_at) {
+          auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*ui.repaint_at - now).count() + 1;
+          timeout = static_cast<int>(std::clamp<long long>(ms, 1, 60 * 60 * 1000));
+        }
+        SDL_Event e;
+        int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+        if (got) handle(e);
+      }
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (done) break;
+    if (extra_frames <= 0 && !(ui.repaint_at && *ui.repaint_at <= Clock::now())) continue;
+    if (extra_frames > 0) --extra_frames;
+    if (ui.repaint_at && *ui.repaint_at <= Clock::now()) ui.repaint_at.reset();
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    app->frame();
+    ImGui::Render();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    glViewport(0, 0, dw, dh);
+    glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (ui.screenshot) {
+      bool ok = save_screenshot(window, *ui.screenshot);
+      if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
+      std::fflush(stderr);
+      std::_Exit(ok ? 0 : 1);
+    }
+    SDL_GL_SwapWindow(window);
+
+    if (ui.window_title) {
+      title = *ui.window_title;
+      ui.window_title.reset();
+      SDL_SetWindowTitle(window, title.c_str());
+    }
+    bool want_full = ui.fullscreen;
+    if (want_full != fullscreen) {
+      fullscreen = want_full;
+      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      extra_frames = 2;
+    }
+    if (take_animation_request()) request_repaint_after(ui, 1.0 / 30);
+    // A click takes effect in the frame its button is released in; draw two more so
+    // what it changed is on screen without waiting for the next input.
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int b = 0; b < 5; ++b)
+      if (io.MouseDown[b] || io.MouseReleased[b]) extra_frames = std::max(extra_frames, 2);
+  }
+
+  app.reset();
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  atlas.reset();
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}

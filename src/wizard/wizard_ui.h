@@ -1,9 +1,0 @@
-// The wizard window's body.
-#pragma once
-#include "main/app.h"
-
-// Edits the wizard in place; true when the user saves on the last step.
-bool wizard_window_ui(WizardState& w, const Json& meta);
-
-// "Τύπος", "Περίοδος", "Τμήματα", "Εσωτερικά", "Επιλογές", "Όνομα".
-const char* wizard_step_title(std::size_t step);
