@@ -18,6 +18,7 @@
 #include "main/app.h"
 #include "main/shell_ui.h"
 #include "main/window.h"
+#include "platform/audio.h"
 #include "ui/fonts.h"
 #include "ui/style.h"
 #include "ui/widgets.h"
@@ -200,6 +201,7 @@ int run_window() {
   }
 
   app.reset();
+  finish_audio();  // the players' devices close in the background; SDL_Quit must not race them
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
