@@ -59,7 +59,7 @@ struct Playback {
 
 // Shared by every sound. Never destroyed: the closing thread may still run at exit.
 struct AudioSystem {
-  std::mutex sdl;  // every SDL audio call, so opening and closing never overlap
+  std::mutex sdl;  // starting and stopping SDL audio, opening and starting devices, the count
   bool started_by_us = false;
   int open_devices = 0;
 
@@ -85,10 +85,13 @@ struct AudioDevice {
 
   void close() {
     if (id == 0) return;
+    // Joins the device thread, so the callback is done after it. Not under the lock: a
+    // sound starting meanwhile must not wait for it (SDL's backends keep each device's
+    // state apart, and SDL only clears the device's slot once its thread has ended).
+    SDL_CloseAudioDevice(id);
+    id = 0;
     AudioSystem& sys = audio_system();
     std::lock_guard<std::mutex> lock(sys.sdl);
-    SDL_CloseAudioDevice(id);  // joins the device thread: the callback is done after this
-    id = 0;
     --sys.open_devices;
   }
   ~AudioDevice() {

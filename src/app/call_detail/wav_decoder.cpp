@@ -81,6 +81,9 @@ std::variant<FmtChunk, std::string> read_fmt(const unsigned char* p, std::uint32
 
 // The sample layout a checked fmt chunk describes.
 std::variant<WavFormat, std::string> to_format(const FmtChunk& f, bool extensible) {
+  // Other formats may fill the fields as they please (an MP3 declares 0 bits).
+  if (f.tag != kTagPcm && f.tag != kTagFloat && f.tag != kTagALaw && f.tag != kTagMuLaw)
+    return std::string(kUnrecognised);
   if (f.channels == 0) return malformed("the file declares no channels");
   if (f.rate == 0) return malformed("the file declares a sample rate of 0");
   if (f.bits == 0) return malformed("the file declares 0 bits per sample");
