@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -251,22 +250,32 @@ TEST_F(Audio, TheInterfaceNeverWaitsForTheAudioThread) {
   auto p = started(start_playback(std::move(std::get<AudioOutput>(output)), std::make_unique<GatedSound>(gate), "g"));
   ASSERT_TRUE(p);
   ASSERT_TRUE(wait_until([&] { return gate->entered.load(); }));
-  // The device thread is stuck in the sound now. Everything the interface does answers.
-  auto ui = std::async(std::launch::async, [&] {
-    p->set_paused(true);
-    bool paused = p->is_paused();
-    p->set_paused(false);
-    bool sought = p->try_seek(3.0);
-    double position = p->position();
-    bool empty = p->is_empty();
-    auto other = play_audio_bytes(sine_wav(0.1, 8000, 1), "chime");  // answers, whatever it says
-    p.reset();                                                        // dropping it too
-    return paused && sought && position == 3.0 && !empty;
+  // The device thread is stuck in the sound now. Everything the interface does answers;
+  // were it to wait, the watchdog opens the gate after a generous limit and says so.
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  bool timed_out = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(m);
+    timed_out = !cv.wait_for(lock, 30s, [&] { return done; });
+    gate->release();
   });
-  bool answered = ui.wait_for(30s) == std::future_status::ready;
-  gate->release();
-  EXPECT_TRUE(answered);
-  EXPECT_TRUE(ui.get());
+  p->set_paused(true);
+  EXPECT_TRUE(p->is_paused());
+  p->set_paused(false);
+  EXPECT_TRUE(p->try_seek(3.0));
+  EXPECT_EQ(p->position(), 3.0);
+  EXPECT_FALSE(p->is_empty());
+  auto other = play_audio_bytes(sine_wav(0.1, 8000, 1), "chime");  // answers, whatever it says
+  p.reset();                                                        // dropping it too
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(timed_out);
 }
 
 TEST_F(Audio, FailureTexts) {
