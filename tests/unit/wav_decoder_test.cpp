@@ -44,12 +44,12 @@ Bytes read_file(const fs::path& p) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Frames [0, frames) read in uneven pieces, as a device would pull them.
+// Frames [0, frames) read a few frames at a time, unevenly, as a device would pull them.
 std::vector<float> read_all(const PcmSource& s) {
   std::vector<float> out(s.frame_count() * static_cast<std::size_t>(s.channels()));
-  const std::size_t piece = 97;
-  for (std::uint64_t f = 0; f < s.frame_count(); f += piece) {
-    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(piece, s.frame_count() - f));
+  const std::size_t step = 97;
+  for (std::uint64_t f = 0; f < s.frame_count(); f += step) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(step, s.frame_count() - f));
     s.read(f, n, out.data() + f * static_cast<std::size_t>(s.channels()));
   }
   return out;
