@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/shell/host.h"
+#include "platform/audio.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/style.h"
@@ -200,6 +201,7 @@ int run_window() {
   }
 
   app.reset();
+  finish_audio();  // the players' devices close in the background; SDL_Quit must not race them
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
