@@ -9,7 +9,6 @@
 
 #include "api/api_client.h"
 #include "api/auth.h"
-#include "export/mail.h"
 
 namespace {
 std::atomic<bool> g_refuse_threads{false};
@@ -73,9 +72,10 @@ struct AdminPostJob {
 struct LiveJob {
   JobContext ctx;
 };
-struct MailJob {
+struct GenericJob {
   JobContext ctx;
-  MailRequest req;
+  std::function<WorkerPayload(const JobContext&)> body;
+  std::function<WorkerPayload(ApiError)> failed;
 };
 
 Result<LoginOk> login_sequence(ApiClient& api, const std::string& username, const std::string& password) {
@@ -125,18 +125,7 @@ void live_poll_thread(LiveJob job) { deliver(job.ctx, LiveLoaded{get_json(*job.c
 
 void live_action_thread(BodyJob job) { deliver(job.ctx, LiveActionDone{post_json(*job.ctx.api, "/live/action", job.body)}); }
 
-void mail_report_thread(MailJob job) {
-  std::optional<DownloadedFile> pdf;
-  if (job.req.pdf_body) {
-    auto file = post_json_download(*job.ctx.api, "/report/pdf", *job.req.pdf_body);
-    if (!file) {
-      deliver(job.ctx, MailDone{true, api_error_text(file.error())});
-      return;
-    }
-    pdf = std::move(file.value());
-  }
-  deliver(job.ctx, deliver_mail(job.req, std::move(pdf)));
-}
+void generic_thread(GenericJob job) { deliver(job.ctx, job.body(job.ctx)); }
 }  // namespace
 
 void start_login(JobContext ctx, std::string username, std::string password) {
@@ -190,10 +179,10 @@ void start_live_action(JobContext ctx, Json body) {
          [](const BodyJob&, ApiError e) -> WorkerPayload { return LiveActionDone{std::move(e)}; });
 }
 
-void start_mail_report(JobContext ctx, MailRequest req) {
-  bool needs_client = req.pdf_body.has_value();
-  launch(MailJob{std::move(ctx), std::move(req)}, mail_report_thread,
-         [](const MailJob&, ApiError e) -> WorkerPayload { return MailDone{true, std::move(e.text)}; }, needs_client);
+void start_worker(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
+                  std::function<WorkerPayload(ApiError)> failed, bool needs_client) {
+  launch(GenericJob{std::move(ctx), std::move(body), std::move(failed)}, generic_thread,
+         [](const GenericJob& j, ApiError e) { return j.failed(std::move(e)); }, needs_client);
 }
 
 void refuse_worker_threads_for_tests(bool refuse) { g_refuse_threads = refuse; }

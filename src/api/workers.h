@@ -3,13 +3,13 @@
 // thread can be made the message, an error, is sent at once instead.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "api/waker.h"
 #include "api/worker_message.h"
-#include "export/mail_request.h"
 #include "main/pages.h"
 #include "model/json_read.h"
 
@@ -33,7 +33,11 @@ void start_admin_get(JobContext ctx, std::string name);
 void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload);
 void start_live_poll(JobContext ctx);
 void start_live_action(JobContext ctx, Json body);
-void start_mail_report(JobContext ctx, MailRequest req);
+
+// Runs `body` on its own detached thread, sends the payload it returns and wakes the loop.
+// Without a thread, or without a client when `needs_client`, `failed` is sent at once.
+void start_worker(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
+                  std::function<WorkerPayload(ApiError)> failed, bool needs_client = true);
 
 // Tests only: makes every start_* behave as if the system refused to create a thread.
 void refuse_worker_threads_for_tests(bool refuse);

@@ -1,5 +1,6 @@
 // Results of report runs, PDF downloads, mail jobs, call details and recordings.
 #include "api/file_names.h"
+#include "app/export/report_mail.h"
 #include "call_detail/call_detail_state.h"
 #include "call_detail/recording.h"
 #include "main/dispatch.h"
@@ -41,13 +42,7 @@ void apply_pdf_done(App& app, PdfDone& m) {
   app.status_line = "Αποθηκεύτηκε " + path->string();
 }
 
-void apply_mail_done(App& app, MailDone& m) {
-  app.mail_busy = false;
-  if (m.failed)
-    app.report_error = "Outlook: " + m.text;
-  else
-    app.status_line = m.text;
-}
+void apply_mail_done(App& app, MailDone& m) { apply_mail_done(m, app.mail_busy, app.report_error, app.status_line); }
 
 void apply_call_detail_done(App& app, CallDetailDone& m) {
   if (!is_open_call(app, m.call_id)) return;

@@ -3,6 +3,7 @@
 
 #include "api/api_client.h"
 #include "api/workers.h"
+#include "app/export/mail_worker.h"
 
 namespace {
 struct Refused {
