@@ -61,10 +61,11 @@ std::string percent_encoded(std::string_view s) {
   return out;
 }
 
-// filename*0*=UTF-8''...; filename*1*=...; one section per folded line.
+// filename*=UTF-8''... for a short name; a longer one in sections, filename*0*=UTF-8''...;
+// filename*1*=..., one per folded line.
 std::string rfc2231_parameter(std::string_view param, std::string_view value) {
   std::vector<std::string_view> parts = pieces(value, kSectionBytes);
-  if (parts.empty()) parts.push_back("");
+  if (parts.size() <= 1) return std::string(param) + "*=UTF-8''" + percent_encoded(value);
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (i) out += ";\r\n ";
