@@ -1,6 +1,8 @@
 // The process boundary replaced for a test: every child start is recorded and answered
 // by the test's rule instead of the system; PowerShell exists when the test says so.
 #pragma once
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>

@@ -17,8 +17,8 @@ std::size_t sequence_length(unsigned char c) {
   return 1;
 }
 
-// Cuts the text into pieces of at most max_bytes, never inside a character.
-std::vector<std::string_view> pieces(std::string_view text, std::size_t max_bytes) {
+// Cuts the text into chunks of at most max_bytes, never inside a character.
+std::vector<std::string_view> chunks(std::string_view text, std::size_t max_bytes) {
   std::vector<std::string_view> out;
   std::size_t start = 0, i = 0;
   while (i < text.size()) {
@@ -64,7 +64,7 @@ std::string percent_encoded(std::string_view s) {
 // filename*=UTF-8''... for a short name; a longer one in sections, filename*0*=UTF-8''...;
 // filename*1*=..., one per folded line.
 std::string rfc2231_parameter(std::string_view param, std::string_view value) {
-  std::vector<std::string_view> parts = pieces(value, kSectionBytes);
+  std::vector<std::string_view> parts = chunks(value, kSectionBytes);
   if (parts.size() <= 1) return std::string(param) + "*=UTF-8''" + percent_encoded(value);
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -111,7 +111,7 @@ std::string pick_boundary(const std::vector<Part>& parts) {
 
 std::vector<std::string> encoded_words(std::string_view text, std::size_t max_bytes) {
   std::vector<std::string> out;
-  for (std::string_view piece : pieces(text, max_bytes)) out.push_back("=?UTF-8?B?" + encode_base64(piece) + "?=");
+  for (std::string_view chunk : chunks(text, max_bytes)) out.push_back("=?UTF-8?B?" + encode_base64(chunk) + "?=");
   return out;
 }
 
