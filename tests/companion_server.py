@@ -19,6 +19,8 @@ Every path lies under /orvanta-api, as the client sends it:
     GET  /meta           DIR/meta.json ({} when missing)
     GET  /me             the logged-in user: {"username", "name", "can_act"}
     POST /report         DIR/{type}.json by the body's "type" ({} when missing)
+    POST /report/pdf     a small PDF whose comment line holds the posted body (compact,
+                         sorted keys), named "{type}_{from}.pdf"; 400 for a bad "type"
 Every request but /login needs "Authorization: Bearer <token>" from a login; without it,
 or with an unknown token, the answer is 401 with an "error" text.
 
@@ -41,7 +43,7 @@ import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import urlsplit
+from urllib.parse import quote, urlsplit
 
 PREFIX = "/orvanta-api"
 
@@ -189,7 +191,30 @@ class Handler(BaseHTTPRequestHandler):
             if not isinstance(kind, str) or not REPORT_TYPE.match(kind):
                 return self.reply(200, {})
             return self.reply(200, read_demo(state, kind))
+        if method == "POST" and sub == "/report/pdf":
+            kind = body.get("type") if isinstance(body, dict) else None
+            if not isinstance(kind, str) or not REPORT_TYPE.match(kind):
+                return self.reply(400, {"error": "Άγνωστο είδος αναφοράς"})
+            return self.reply_pdf(report_pdf(body), "%s_%s.pdf" % (kind, body.get("from", "")))
         return self.reply(404, {"error": "Άγνωστη διαδρομή"})
+
+    def reply_pdf(self, data, name):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/pdf")
+        self.send_header("Content-Disposition", "attachment; filename*=UTF-8''" + quote(name))
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+def report_pdf(body):
+    """A one-page PDF; its second line is a comment with the request body it was made for."""
+    request = json.dumps(body, ensure_ascii=False, sort_keys=True, separators=(",", ":"))
+    return (b"%PDF-1.4\n% " + request.encode("utf-8") + b"\n"
+            b"1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+            b"2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+            b"3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
+            b"trailer<</Root 1 0 R>>\n%%EOF\n")
 
 
 def exit_with_parent():

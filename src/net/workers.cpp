@@ -72,9 +72,10 @@ struct AdminPostJob {
 struct LiveJob {
   JobContext ctx;
 };
-struct OwnJob {
+struct GenericJob {
   JobContext ctx;
   std::function<WorkerPayload(const JobContext&)> body;
+  std::function<WorkerPayload(ApiError)> failed;
 };
 
 Result<LoginOk> login_sequence(ApiClient& api, const std::string& username, const std::string& password) {
@@ -127,7 +128,7 @@ void live_poll_thread(LiveJob job) { deliver(job.ctx, LiveLoaded{get_json(*job.c
 
 void live_action_thread(BodyJob job) { deliver(job.ctx, LiveActionDone{post_json(*job.ctx.api, "/live/action", job.body)}); }
 
-void own_job_thread(OwnJob job) { deliver(job.ctx, job.body(job.ctx)); }
+void generic_thread(GenericJob job) { deliver(job.ctx, job.body(job.ctx)); }
 }  // namespace
 
 void start_login(JobContext ctx, std::string username, std::string password) {
@@ -181,10 +182,10 @@ void start_live_action(JobContext ctx, Json body) {
          [](const BodyJob&, ApiError e) -> WorkerPayload { return LiveActionDone{std::move(e)}; });
 }
 
-void start_job(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
-               std::function<WorkerPayload(ApiError)> failed, bool needs_client) {
-  launch(OwnJob{std::move(ctx), std::move(body)}, own_job_thread,
-         [failed = std::move(failed)](const OwnJob&, ApiError e) { return failed(std::move(e)); }, needs_client);
+void start_worker(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
+                  std::function<WorkerPayload(ApiError)> failed, bool needs_client) {
+  launch(GenericJob{std::move(ctx), std::move(body), std::move(failed)}, generic_thread,
+         [](const GenericJob& j, ApiError e) { return j.failed(std::move(e)); }, needs_client);
 }
 
 void refuse_worker_threads_for_tests(bool refuse) { g_refuse_threads = refuse; }

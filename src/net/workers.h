@@ -33,11 +33,11 @@ void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<s
 void start_live_poll(JobContext ctx);
 void start_live_action(JobContext ctx, Json body);
 
-// A job of the application's own (the mail hand-over): `body` runs on a new thread and
-// its payload is sent. Without a thread, or without a client when `needs_client`, the
-// payload `failed` makes of the error is sent at once.
-void start_job(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
-               std::function<WorkerPayload(ApiError)> failed, bool needs_client);
+// A job of the application's own (the mail hand-over): `body` runs on its own detached
+// thread, the payload it returns is sent and the loop woken. Without a thread, or without
+// a client when `needs_client`, the payload `failed` makes of the error is sent at once.
+void start_worker(JobContext ctx, std::function<WorkerPayload(const JobContext&)> body,
+                  std::function<WorkerPayload(ApiError)> failed, bool needs_client = true);
 
 // Tests only: makes every start_* behave as if the system refused to create a thread.
 void refuse_worker_threads_for_tests(bool refuse);

@@ -1,4 +1,5 @@
 // The platform layer on Linux: DejaVu fonts, XDG folders, xdg-open, zenity and posix_spawn.
+// There is no Outlook here: the mail goes straight to the unsent-message file.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -50,10 +52,13 @@ std::vector<char*> c_array(std::vector<std::string>& strings) {
   return out;
 }
 
-// Starts argv with the extra variables added; returns the child's pid or -1.
+// Starts argv with the extra variables added; returns the child's pid, or -1 with errno set.
 pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env,
             bool quiet_stdout) {
-  if (argv.empty()) return -1;
+  if (argv.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
   std::vector<std::string> env_strings;
   for (char** e = environ; e && *e; ++e) {
     std::string_view kv(*e);
@@ -73,7 +78,11 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 ? pid : -1;
+  if (rc != 0) {
+    errno = rc;
+    return -1;
+  }
+  return pid;
 }
 
 std::optional<int> wait_for(pid_t pid) {
@@ -133,6 +142,78 @@ std::optional<std::filesystem::path> chosen_path(const std::optional<std::pair<s
   return std::filesystem::path(p);
 }
 
+
+// The process boundary tests may replace.
+struct Launcher {
+  std::mutex lock;
+  ProcessLauncher fake;
+  std::optional<std::filesystem::path> fake_powershell;
+};
+Launcher& launcher() {
+  static Launcher l;
+  return l;
+}
+
+ChildOutcome system_run_child(const ChildProcess& child) {
+  ChildOutcome out;
+  std::vector<std::string> argv{child.program.string()};
+  argv.insert(argv.end(), child.args.begin(), child.args.end());
+  pid_t pid = spawn(argv, child.extra_env, true);
+  if (pid < 0) {
+    out.error = std::strerror(errno);
+    return out;
+  }
+  out.started = true;
+  if (!child.wait) {
+    // Reaped in the background so no zombie is left.
+    std::thread([pid] { (void)wait_for(pid); }).detach();
+    return out;
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) {
+      out.error = std::strerror(errno);
+      return out;
+    }
+  }
+  out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return out;
+}
+
+// A folder that is ours alone: a real folder (not a link), owned by us, no access for
+// others. A folder of ours with wider rights is narrowed.
+bool is_private_folder(const std::filesystem::path& dir, std::string* why) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) {
+    if (why) *why = dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    if (why) *why = dir.string() + ": " + std::strerror(EPERM);
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+    if (why) *why = dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+// `dir` made (mode 0700) when missing, then checked.
+bool make_private_folder(const std::filesystem::path& dir, std::string* why) {
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (why) *why = dir.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  return is_private_folder(dir, why);
+}
+
+// The parent holds the private folder: ours, and nobody else may write into it.
+bool is_safe_parent(const std::filesystem::path& dir) {
+  struct stat st {};
+  return dir.is_absolute() && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+         (st.st_mode & 022) == 0;
+}
 }  // namespace
 
 std::optional<std::string> env(const char* name) {
@@ -200,12 +281,66 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
   return true;
 }
 
-void open_with_default_program(const std::filesystem::path& path) {
-  pid_t pid = spawn({"xdg-open", path.string()}, {}, true);
-  if (pid > 0) {
-    // Reap it in the background so no zombie is left; xdg-open returns quickly.
-    std::thread([pid] { (void)wait_for(pid); }).detach();
+std::optional<std::string> open_document(const std::filesystem::path& path) {
+  ChildOutcome r = run_child(ChildProcess{"xdg-open", {path.string()}, {}, false});
+  if (!r.started) return r.error;
+  return std::nullopt;
+}
+
+void open_with_default_program(const std::filesystem::path& path) { (void)open_document(path); }
+
+std::optional<std::filesystem::path> private_temp_folder(std::string* why) {
+  if (auto runtime = env("XDG_RUNTIME_DIR"); runtime && is_safe_parent(*runtime)) {
+    std::filesystem::path dir = std::filesystem::path(*runtime) / "orvanta";
+    if (make_private_folder(dir, why)) return dir;
   }
+  std::filesystem::path tmp = temp_dir();
+  std::filesystem::path dir = tmp / ("orvanta-" + std::to_string(::geteuid()));
+  if (make_private_folder(dir, why)) return dir;
+  // Someone else holds that name: a fresh folder of our own instead.
+  std::string pattern = (tmp / ("orvanta-" + std::to_string(::geteuid()) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data())) return std::filesystem::path(pattern);
+  if (why) *why = pattern + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> create_new_file(const std::filesystem::path& path, bool owner_only) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, owner_only ? 0600 : 0666);
+  if (fd < 0) return std::string(std::strerror(errno));
+  ::close(fd);
+  return std::nullopt;
+}
+
+std::optional<std::string> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return std::string(std::strerror(errno));
+  return std::nullopt;
+}
+
+std::optional<std::string> replace_private_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path tmp = path;
+  tmp += ".XXXXXX";
+  std::string name = tmp.string();
+  int fd = ::mkstemp(name.data());  // a new file, mode 0600
+  if (fd < 0) return std::string(std::strerror(errno));
+  std::size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(name.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(name.c_str());
+    return std::string(std::strerror(err));
+  }
+  return std::nullopt;
 }
 
 std::optional<std::filesystem::path> save_file_dialog(const std::string& suggested_name,
@@ -222,10 +357,24 @@ std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilt
   return chosen_path(capture(argv));
 }
 
-std::optional<int> run_hidden(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env) {
-  pid_t pid = spawn(argv, extra_env, true);
-  if (pid < 0) return std::nullopt;
-  return wait_for(pid);
+ChildOutcome run_child(const ChildProcess& child) {
+  ProcessLauncher fake;
+  {
+    std::lock_guard guard(launcher().lock);
+    fake = launcher().fake;
+  }
+  return fake ? fake(child) : system_run_child(child);
+}
+
+std::optional<std::filesystem::path> powershell_program() {
+  std::lock_guard guard(launcher().lock);
+  return launcher().fake ? launcher().fake_powershell : std::nullopt;
+}
+
+void set_process_launcher_for_tests(ProcessLauncher fake, std::optional<std::filesystem::path> powershell) {
+  std::lock_guard guard(launcher().lock);
+  launcher().fake = std::move(fake);
+  launcher().fake_powershell = std::move(powershell);
 }
 
 }  // namespace platform

@@ -1,8 +1,9 @@
 // What the program needs of the operating system, behind one small interface:
 // fonts, folders, files, opening a file with its default program, the native file
-// dialogs and a hidden child process. linux.cpp and windows.cpp implement it.
+// dialogs, private temporary files and hidden child processes. linux.cpp and windows.cpp implement it.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,9 +46,46 @@ std::optional<std::filesystem::path> save_file_dialog(const std::string& suggest
                                                       const std::vector<FileFilter>& filters);
 std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilter>& filters);
 
-// Runs a program without a window, with extra environment variables, and waits for its
-// exit code. nullopt when it could not be started. The arguments are passed as a vector,
-// never through a shell.
-std::optional<int> run_hidden(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env);
+// Opens a document with its default program, not awaited: on Windows the shell's "open"
+// verb on the exact path, on Linux xdg-open. The system's text when it could not start.
+std::optional<std::string> open_document(const std::filesystem::path& path);
+
+// A folder only this user may read, for mail attachments and unsent messages, made when
+// missing: on Linux "$XDG_RUNTIME_DIR/orvanta", else a 0700 folder of our own in the temp
+// folder (checked to be ours and not a link); on Windows "%TEMP%\Orvanta". None when no
+// such folder could be had; `why` then holds the reason.
+std::optional<std::filesystem::path> private_temp_folder(std::string* why = nullptr);
+
+// Creates `path` as a new empty file, never through an existing file or link.
+// `owner_only`: readable and writable by this user alone (mode 0600). The system's text on failure.
+std::optional<std::string> create_new_file(const std::filesystem::path& path, bool owner_only);
+// Renames `from` over `to`, replacing what was there. The system's text on failure.
+std::optional<std::string> rename_over(const std::filesystem::path& from, const std::filesystem::path& to);
+// Writes the bytes into a new file beside `path`, readable by this user alone, and renames
+// it over `path`: the old file stays whole until the new one is. The system's text on failure.
+std::optional<std::string> replace_private_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A child process started without a window and without a shell.
+struct ChildProcess {
+  std::filesystem::path program;  // absolute (Linux also takes a name looked up in PATH)
+  std::vector<std::string> args;  // after the program
+  std::map<std::string, std::string> extra_env;  // added to ours, replacing same-named ones
+  bool wait = true;  // false: started and left to run
+};
+struct ChildOutcome {
+  bool started = false;
+  int exit_code = 0;   // when started and waited for
+  std::string error;   // the system's text when it could not be started or awaited
+};
+ChildOutcome run_child(const ChildProcess& child);
+
+// Windows PowerShell by its absolute path in the system folder; none where the system has
+// no PowerShell to drive the mail client (Linux).
+std::optional<std::filesystem::path> powershell_program();
+
+// Tests: replaces the process boundary. While `launcher` is set every child start goes to
+// it and powershell_program() answers `powershell`; an empty launcher restores the system.
+using ProcessLauncher = std::function<ChildOutcome(const ChildProcess&)>;
+void set_process_launcher_for_tests(ProcessLauncher launcher, std::optional<std::filesystem::path> powershell);
 
 }  // namespace platform

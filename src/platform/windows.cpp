@@ -1,5 +1,6 @@
 // The platform layer on Windows: Segoe UI fonts, %APPDATA%, the shell's open verb, the
-// common item dialogs and CreateProcessW without a window.
+// common item dialogs and CreateProcessW without a window. Programs are started by their
+// absolute paths in the system folder, never looked up by name.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -7,8 +8,12 @@
 #include <shellapi.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwctype>
 #include <fstream>
+#include <mutex>
+#include <random>
 
 #include "platform/platform.h"
 
@@ -69,6 +74,96 @@ struct ComInit {
     if (SUCCEEDED(hr)) CoUninitialize();
   }
 };
+
+// Environment names compare without regard to case on Windows.
+struct EnvNameLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_LESS_THAN;
+  }
+};
+
+// Our environment with the extra variables set or replaced, as a sorted block.
+std::wstring environment_block(const std::map<std::string, std::string>& extra_env) {
+  std::map<std::wstring, std::wstring, EnvNameLess> vars;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (wchar_t* p = block; *p; p += wcslen(p) + 1) {
+      std::wstring kv(p);
+      auto eq = kv.find(L'=', 1);  // names like "=C:" start with "="
+      if (eq != std::wstring::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
+    }
+    FreeEnvironmentStringsW(block);
+  }
+  for (const auto& [k, v] : extra_env) vars[widen(k)] = widen(v);
+  std::wstring env_block;
+  for (const auto& [k, v] : vars) {
+    env_block += k + L"=" + v;
+    env_block += L'\0';
+  }
+  env_block += L'\0';
+  return env_block;
+}
+
+ChildOutcome system_run_child(const ChildProcess& child) {
+  ChildOutcome out;
+  if (!child.program.is_absolute()) {
+    SetLastError(ERROR_BAD_PATHNAME);
+    out.error = last_error_text();
+    return out;
+  }
+  std::wstring cmd = quote_arg(child.program.wstring());
+  for (const auto& a : child.args) cmd += L' ' + quote_arg(widen(a));
+  std::wstring env_block = environment_block(child.extra_env);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(child.program.c_str(), cmd.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT, env_block.data(), nullptr, &si, &pi)) {
+    out.error = last_error_text();
+    return out;
+  }
+  out.started = true;
+  CloseHandle(pi.hThread);
+  if (child.wait) {
+    DWORD code = 0;
+    if (WaitForSingleObject(pi.hProcess, INFINITE) != WAIT_OBJECT_0 || !GetExitCodeProcess(pi.hProcess, &code))
+      out.error = last_error_text();
+    else
+      out.exit_code = static_cast<int>(code);
+  }
+  CloseHandle(pi.hProcess);
+  return out;
+}
+
+// The process boundary tests may replace.
+struct Launcher {
+  std::mutex lock;
+  ProcessLauncher fake;
+  std::optional<std::filesystem::path> fake_powershell;
+};
+Launcher& launcher() {
+  static Launcher l;
+  return l;
+}
+
+std::wstring random_suffix() {
+  std::random_device rd;
+  wchar_t buf[24];
+  swprintf(buf, 24, L"%08x%08x", rd(), rd());
+  return buf;
+}
+
+// Writes all of `bytes` to an open handle; the system's text on failure.
+std::optional<std::string> write_all(HANDLE h, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+    DWORD wrote = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &wrote, nullptr) || wrote == 0) return last_error_text();
+    done += wrote;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vector<FileFilter>& filters) {
   std::vector<std::wstring> names, patterns;
@@ -172,9 +267,60 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
   return true;
 }
 
-void open_with_default_program(const std::filesystem::path& path) {
-  // The shell's open verb on the file itself: no command line is built.
-  ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+std::optional<std::string> open_document(const std::filesystem::path& path) {
+  // The shell's open verb on the file itself: no program is named and no command line built.
+  ComInit com;
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = path.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) return last_error_text();
+  return std::nullopt;
+}
+
+void open_with_default_program(const std::filesystem::path& path) { (void)open_document(path); }
+
+std::optional<std::filesystem::path> private_temp_folder(std::string* why) {
+  // The user's own temporary folder is private by its access rights.
+  std::filesystem::path dir = temp_dir() / L"Orvanta";
+  if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (why) *why = last_error_text();
+    return std::nullopt;
+  }
+  DWORD attrs = GetFileAttributesW(dir.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (attrs != INVALID_FILE_ATTRIBUTES) SetLastError(ERROR_ACCESS_DENIED);
+    if (why) *why = last_error_text();
+    return std::nullopt;
+  }
+  return dir;
+}
+
+std::optional<std::string> create_new_file(const std::filesystem::path& path, bool) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error_text();
+  CloseHandle(h);
+  return std::nullopt;
+}
+
+std::optional<std::string> rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return last_error_text();
+  return std::nullopt;
+}
+
+std::optional<std::string> replace_private_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path tmp = path;
+  tmp += L"." + random_suffix() + L".tmp";
+  HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error_text();
+  auto err = write_all(h, bytes);
+  if (!err && !FlushFileBuffers(h)) err = last_error_text();
+  CloseHandle(h);
+  if (!err) err = rename_over(tmp, path);
+  if (err) DeleteFileW(tmp.c_str());
+  return err;
 }
 
 std::optional<std::filesystem::path> save_file_dialog(const std::string& suggested_name,
@@ -199,43 +345,33 @@ std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilt
   return r;
 }
 
-std::optional<int> run_hidden(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env) {
-  if (argv.empty()) return std::nullopt;
-  std::wstring cmd;
-  for (const auto& a : argv) {
-    if (!cmd.empty()) cmd += L' ';
-    cmd += quote_arg(widen(a));
+ChildOutcome run_child(const ChildProcess& child) {
+  ProcessLauncher fake;
+  {
+    std::lock_guard guard(launcher().lock);
+    fake = launcher().fake;
   }
-  // The child's environment: ours, with the extra variables set or replaced.
-  std::map<std::wstring, std::wstring> vars;
-  if (wchar_t* block = GetEnvironmentStringsW()) {
-    for (wchar_t* p = block; *p; p += wcslen(p) + 1) {
-      std::wstring kv(p);
-      auto eq = kv.find(L'=', 1);
-      if (eq != std::wstring::npos) vars[kv.substr(0, eq)] = kv.substr(eq + 1);
-    }
-    FreeEnvironmentStringsW(block);
-  }
-  for (const auto& [k, v] : extra_env) vars[widen(k)] = widen(v);
-  std::wstring env_block;
-  for (const auto& [k, v] : vars) {
-    env_block += k + L"=" + v;
-    env_block += L'\0';
-  }
-  env_block += L'\0';
+  return fake ? fake(child) : system_run_child(child);
+}
 
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
-                      env_block.data(), nullptr, &si, &pi))
-    return std::nullopt;
-  WaitForSingleObject(pi.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return static_cast<int>(code);
+std::optional<std::filesystem::path> powershell_program() {
+  {
+    std::lock_guard guard(launcher().lock);
+    if (launcher().fake) return launcher().fake_powershell;
+  }
+  wchar_t buf[MAX_PATH + 1];
+  UINT n = GetSystemDirectoryW(buf, MAX_PATH + 1);
+  if (n == 0 || n > MAX_PATH) return std::nullopt;
+  std::filesystem::path p = std::filesystem::path(std::wstring(buf, n)) / L"WindowsPowerShell" / L"v1.0" / L"powershell.exe";
+  DWORD attrs = GetFileAttributesW(p.c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  return p;
+}
+
+void set_process_launcher_for_tests(ProcessLauncher fake, std::optional<std::filesystem::path> powershell) {
+  std::lock_guard guard(launcher().lock);
+  launcher().fake = std::move(fake);
+  launcher().fake_powershell = std::move(powershell);
 }
 
 }  // namespace platform

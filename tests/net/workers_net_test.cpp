@@ -6,12 +6,13 @@
 #include <set>
 #include <thread>
 
+#include "../unit/fake_processes.h"
 #include "app/admin/admin.h"
-#include "app/export/mail.h"
+#include "app/app.h"
+#include "app/export/mail_worker.h"
 #include "net/api_client.h"
 #include "net/auth.h"
 #include "net/workers.h"
-#include "app/app.h"
 #include "net_helpers.h"
 
 using namespace std::chrono_literals;
@@ -59,6 +60,9 @@ const T* find_payload(const std::vector<WorkerMessage>& msgs) {
 
 TEST(Workers, EveryKindSendsOneMessageAndWakes) {
   Harness h;
+  FakeProcesses processes;  // no PowerShell here: the mail becomes an unsent message, opened by a fake
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_workers_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
   ASSERT_TRUE(login(*h.api, "maria", "secret").ok());  // the other jobs need the token
   start_login(h.ctx(), "maria", "secret");
   start_report_request(h.ctx(), Json::parse(R"({"type":"summary"})"), 41);
@@ -69,7 +73,11 @@ TEST(Workers, EveryKindSendsOneMessageAndWakes) {
   start_admin_post(h.ctx(), "/saved/save", Json::parse(R"({"name":"x"})"), {"saved", "schedules"});
   start_live_poll(h.ctx());
   start_live_action(h.ctx(), Json::parse(R"({"action":"hangup","channel":"SIP/1"})"));
-  start_mail_report(h.ctx(), MailRequest{Json::parse(R"({"type":"summary"})")});
+  MailRequest mail_req;
+  mail_req.base = dir / "summary_2026-12-01";
+  mail_req.subject = "Σύνοψη";
+  mail_req.pdf_body = Json::parse(R"({"type":"summary"})");
+  start_mail_report(h.ctx(), mail_req);
   start_logout(nullptr);  // nothing to log out of: nothing happens
 
   auto msgs = h.collect(10);
@@ -127,8 +135,11 @@ TEST(Workers, EveryKindSendsOneMessageAndWakes) {
 
   auto* mail = find_payload<MailDone>(msgs);
   ASSERT_TRUE(mail);
-  EXPECT_TRUE(mail->failed);
-  EXPECT_EQ(mail->text, "δεν δημιουργήθηκε συνημμένο");
+  EXPECT_FALSE(mail->failed) << mail->text;
+  EXPECT_EQ(mail->text, "Το Outlook (κλασικό) δεν βρέθηκε· άνοιξε πρόχειρο μήνυμα (.eml) με το προεπιλεγμένο πρόγραμμα email.");
+  ASSERT_EQ(processes.started().size(), 1u);
+  EXPECT_EQ(processes.started()[0].args, std::vector<std::string>{(dir / "summary_2026-12-01.eml").string()});
+  std::filesystem::remove_all(dir);
 
   // Every request but the two logins carried the bearer header; the bodies went unchanged.
   for (const auto& req : h.server.requests()) {
@@ -209,7 +220,7 @@ TEST(Workers, MailWithAFailedPdf) {
   Harness h;
   auto ctx = h.ctx();
   ctx.api = nettest::client_for(h.server.api_url(), {});  // an untrusted server
-  start_mail_report(ctx, MailRequest{Json::object()});
+  start_mail_report(ctx, MailRequest{.pdf_body = Json::object()});
   auto msgs = h.collect(1);
   ASSERT_EQ(msgs.size(), 1u);
   auto& mail = std::get<MailDone>(msgs[0].payload);

@@ -1,8 +1,8 @@
 // Jobs that cannot run (no thread, no client) answer at once with an error instead.
 #include <gtest/gtest.h>
 
+#include "app/export/mail_worker.h"
 #include "net/api_client.h"
-#include "app/export/mail.h"
 #include "net/workers.h"
 
 namespace {

@@ -1,9 +1,17 @@
-// What the mail worker is given: for now only the body of the report PDF to attach.
+// What one mail worker is given. The result sender, the server client and the wake-up
+// travel in the job's context; this is the mail itself.
 #pragma once
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/json_read.h"
 
 struct MailRequest {
-  std::optional<Json> pdf_body;  // set: download "/report/pdf" with it and attach the file
+  std::filesystem::path base;                      // the attachments' path without extension
+  std::vector<std::filesystem::path> attachments;  // in attaching order: the workbook when one was written
+  std::string subject;
+  std::string html_body;
+  std::optional<Json> pdf_body;  // set: post it to "/report/pdf" and attach the PDF first
 };

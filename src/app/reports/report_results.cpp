@@ -1,5 +1,6 @@
 // Results of report runs and PDF downloads.
 #include "app/dispatch.h"
+#include "app/export/report_mail.h"
 #include "app/reports/report_run.h"
 #include "net/file_names.h"
 #include "platform/platform.h"
@@ -35,8 +36,5 @@ void apply_pdf_done(App& app, PdfDone& m) {
 }
 
 void apply_mail_done(App& app, MailDone& m) {
-  if (m.failed)
-    app.reports.report_error = "Outlook: " + m.text;
-  else
-    app.status_line = m.text;
+  apply_mail_done(m, app.mail.mail_busy, app.reports.report_error, app.status_line);
 }

@@ -1,0 +1,223 @@
+// Composing a report mail: subject, HTML body, file names, the attachments chosen, the
+// workbook attachment, the busy flag and the result applied.
+#include <gtest/gtest.h>
+
+#include "app/export/report_mail.h"
+#include "model/table_helpers.h"
+#include "python_peer.h"
+
+namespace {
+using namespace std::chrono;
+
+struct Folder {
+  std::filesystem::path path;
+  Folder() {
+    static int n = 0;
+    path = std::filesystem::temp_directory_path() / ("orvanta_mail_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+const std::string kPeriod = "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025";
+
+std::vector<ViewBlock> summary_view() {
+  Table t = new_table("t", "Ανά τμήμα", {"Τμήμα", "Κλήσεις"});
+  t.rows.push_back({text_cell("Πωλήσεις"), count_cell(12)});
+  return {SectionBlock{"Σύνοψη", ""}, KpisBlock{{{"Κλήσεις", "1.234", "σύνολο"}, {"<SL> & \"80\"", "80%", "a'b"}}},
+          TableBlock{t}, KpisBlock{{{"Δεύτερο", "9", ""}}}};
+}
+
+ReportMailInputs inputs(const std::vector<ViewBlock>& view, const Folder& folder) {
+  ReportMailInputs in;
+  in.view = &view;
+  in.page_title = "Σύνοψη";
+  in.period_text = kPeriod;
+  in.from = year{2025} / March / day{3};
+  in.folder = AttachmentFolder{folder.path, ""};
+  return in;
+}
+
+std::filesystem::path in_folder(const Folder& f, const std::string& leaf) {
+  return f.path / std::filesystem::path(std::u8string(leaf.begin(), leaf.end()));
+}
+}  // namespace
+
+TEST(ReportMail, EscapingAndFileNames) {
+  EXPECT_EQ(html_escape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e'f");
+  EXPECT_EQ(html_escape("&lt;"), "&amp;lt;");
+  const std::vector<std::pair<std::string, std::string>> sanitized = {
+      {"Μηνιαία/Πωλήσεις 2025", "Μηνιαία_Πωλήσεις_2025"},
+      {"Αναπάντητοι (ομάδες)", "Αναπάντητοι__ομάδες_"},
+      {"a.b-c d", "a_b_c_d"},
+      {"Ωρες ① Ⅻ", "Ωρες_①_Ⅻ"},  // numbers of every kind stay
+      {"x😀y", "x_y"},
+      {"x\xffy", "x_y"},
+  };
+  for (const auto& [in, out] : sanitized) EXPECT_EQ(sanitize_file_name(in), out) << in;
+  const std::vector<std::pair<std::string, std::string>> stems = {
+      {"Αναπάντητοι (ομάδες)", "Αναπάντητοι__ομάδες"},
+      {"   ", ""},
+      {"(Σύνοψη)", "Σύνοψη"},
+      {std::string(90, 'a'), std::string(80, 'a')},
+  };
+  for (const auto& [in, out] : stems) EXPECT_EQ(mail_file_stem(in), out) << in;
+  std::string greek;
+  for (int i = 0; i < 100; ++i) greek += "ώ";
+  EXPECT_EQ(mail_file_stem(greek).size(), 160u);  // 80 characters, cut between them
+}
+
+TEST(ReportMail, SubjectBodyAndAttachmentNames) {
+  Folder folder;
+  const auto view = summary_view();
+  struct Case {
+    std::string custom, page;
+    std::string subject, leaf;
+  };
+  const std::vector<Case> cases = {
+      {"Μηνιαία/Πωλήσεις 2025", "Σύνοψη", "Μηνιαία/Πωλήσεις 2025 · " + kPeriod, "Μηνιαία_Πωλήσεις_2025_2025-03-03"},
+      {"", "Αναπάντητοι (ομάδες)", "Αναπάντητοι (ομάδες) · " + kPeriod, "Αναπάντητοι__ομάδες_2025-03-03"},
+      {"   ", "Σύνοψη", "    · " + kPeriod, "_2025-03-03"},
+      {"A&B <x> \"q\"", "Σύνοψη", "A&B <x> \"q\" · " + kPeriod, "A_B__x___q_2025-03-03"},
+  };
+  for (const Case& c : cases) {
+    auto in = inputs(view, folder);
+    in.custom_title = c.custom;
+    in.page_title = c.page;
+    in.excel = true;
+    auto composed = compose_report_mail(in);
+    ASSERT_TRUE(std::holds_alternative<MailRequest>(composed)) << std::get<MailStartError>(composed).text;
+    const MailRequest& req = std::get<MailRequest>(composed);
+    EXPECT_EQ(req.subject, c.subject);
+    EXPECT_EQ(req.base, in_folder(folder, c.leaf));
+    ASSERT_EQ(req.attachments.size(), 1u);
+    EXPECT_EQ(req.attachments[0], in_folder(folder, c.leaf + ".xlsx"));
+    EXPECT_TRUE(std::filesystem::exists(req.attachments[0]));
+    EXPECT_FALSE(req.pdf_body);
+    EXPECT_NE(req.html_body.find("<b>" + html_escape(c.custom.empty() ? c.page : c.custom) + "</b>"), std::string::npos);
+  }
+
+  // The whole body: the first block of key figures only, every text escaped.
+  auto in = inputs(view, folder);
+  in.custom_title = "A&B";
+  EXPECT_EQ(mail_html_body(in),
+            "<div style=\"font-family:Segoe UI,Arial,sans-serif;font-size:11pt\"><p>Σας στέλνω την αναφορά <b>A&amp;B</b> "
+            "για την περίοδο <b>Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025</b>.</p>"
+            "<table style=\"border-collapse:collapse;font-size:10.5pt\">"
+            "<tr><td style=\"padding:3px 14px 3px 0;color:#52514e\">Κλήσεις</td>"
+            "<td style=\"padding:3px 10px;font-weight:bold;text-align:right\">1.234</td>"
+            "<td style=\"padding:3px 0;color:#898781\">σύνολο</td></tr>"
+            "<tr><td style=\"padding:3px 14px 3px 0;color:#52514e\">&lt;SL&gt; &amp; &quot;80&quot;</td>"
+            "<td style=\"padding:3px 10px;font-weight:bold;text-align:right\">80%</td>"
+            "<td style=\"padding:3px 0;color:#898781\">a'b</td></tr>"
+            "</table><p>Αναλυτικά στο συνημμένο αρχείο.</p></div><br>");
+  const std::vector<ViewBlock> no_kpis{NoteBlock{"x"}};
+  in.view = &no_kpis;
+  EXPECT_NE(mail_html_body(in).find("font-size:10.5pt\"></table>"), std::string::npos);
+}
+
+TEST(ReportMail, TheWorkbookDescribesTheReportOnScreen) {
+  Folder folder;
+  const auto view = summary_view();
+  auto in = inputs(view, folder);
+  in.custom_title = "Μηνιαία/Πωλήσεις 2025";
+  in.excel = true;
+  auto composed = compose_report_mail(in);
+  ASSERT_TRUE(std::holds_alternative<MailRequest>(composed));
+  Json book = peer::read_with("xlsx_read.py", std::get<MailRequest>(composed).attachments.at(0));
+  ASSERT_EQ(list(book, "sheets").size(), 1u);
+  const Json& sheet = list(book, "sheets")[0];
+  EXPECT_EQ(text(sheet, "name"), "Ανά τμήμα");
+  bool found = false;
+  for (const Json& c : list(sheet, "cells"))
+    found = found || (int_num(c, "r") == 2 && text(c, "v") == "Μηνιαία/Πωλήσεις 2025 · " + kPeriod);
+  EXPECT_TRUE(found);
+}
+
+TEST(ReportMail, WhichAttachments) {
+  Folder folder;
+  const auto view = summary_view();
+  const Json loaded = Json::parse(R"({"from":"2025-03-03","to":"2025-03-31","type":"summary"})");
+  struct Case {
+    const char* what;
+    bool pdf, excel, offered, client, request;
+    bool pdf_job;
+    std::size_t workbooks;
+  };
+  const Case cases[] = {
+      {"PDF", true, false, true, true, true, true, 0},
+      {"PDF + Excel", true, true, true, true, true, true, 1},
+      {"Excel", false, true, true, true, true, false, 1},
+      {"PDF without a client", true, false, true, false, true, false, 0},
+      {"PDF on a page without one", true, false, false, true, true, false, 0},
+      {"PDF without the loaded request", true, false, true, true, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    auto in = inputs(view, folder);
+    in.pdf = c.pdf;
+    in.excel = c.excel;
+    in.pdf_offered = c.offered;
+    in.has_client = c.client;
+    if (c.request) in.report_request = loaded;
+    auto composed = compose_report_mail(in);
+    ASSERT_TRUE(std::holds_alternative<MailRequest>(composed)) << c.what;
+    const MailRequest& req = std::get<MailRequest>(composed);
+    EXPECT_EQ(req.pdf_body.has_value(), c.pdf_job) << c.what;
+    if (req.pdf_body) {
+      EXPECT_EQ(*req.pdf_body, loaded) << c.what;  // the request of the report on screen
+    }
+    EXPECT_EQ(req.attachments.size(), c.workbooks) << c.what;
+  }
+}
+
+TEST(ReportMail, BeginAndApply) {
+  Folder folder;
+  const auto view = summary_view();
+  auto in = inputs(view, folder);
+  in.excel = true;
+
+  bool busy = false;
+  std::string error = "παλιό σφάλμα";
+  ReportMailInputs no_view = in;
+  no_view.view = nullptr;
+  EXPECT_FALSE(begin_report_mail(no_view, busy, error));
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(error, "παλιό σφάλμα");
+
+  auto req = begin_report_mail(in, busy, error);
+  ASSERT_TRUE(req);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(begin_report_mail(in, busy, error));  // one mail at a time
+
+  busy = false;
+  ReportMailInputs unwritable = in;
+  unwritable.folder.path = folder.path / "missing";
+  EXPECT_FALSE(begin_report_mail(unwritable, busy, error));
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(error.rfind("Excel: ", 0), 0u);
+  EXPECT_GT(error.size(), 7u);
+
+  ReportMailInputs no_folder = in;
+  no_folder.folder = AttachmentFolder{{}, "/tmp/x: Permission denied"};
+  EXPECT_FALSE(begin_report_mail(no_folder, busy, error));
+  EXPECT_FALSE(busy);
+  EXPECT_EQ(error, "Outlook: /tmp/x: Permission denied");
+
+  struct Case {
+    MailDone done;
+    std::string error, status;
+  };
+  const Case cases[] = {
+      {{true, "δεν δημιουργήθηκε συνημμένο"}, "Outlook: δεν δημιουργήθηκε συνημμένο", "Ενημέρωση 10:00:00"},
+      {{false, "Άνοιξε."}, "πριν", "Άνοιξε."},
+  };
+  for (const Case& c : cases) {
+    bool b = true;
+    std::string e = "πριν", s = "Ενημέρωση 10:00:00";
+    apply_mail_done(c.done, b, e, s);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(e, c.error);
+    EXPECT_EQ(s, c.status);
+  }
+}
