@@ -184,12 +184,12 @@ std::vector<ChartLine> chart_lines(const Chart& c, unsigned kind, bool single) {
   std::vector<ChartLine> out;
   if (kind != kChartLines) return out;
   if (single) {
-    out.push_back({ChartSeries::Answered, true, c.answered});
+    out.push_back({ChartSeries::Answered, c.answered});
     return out;
   }
-  out.push_back({ChartSeries::Total, false, chart_totals(c)});
-  out.push_back({ChartSeries::Answered, false, c.answered});
-  out.push_back({ChartSeries::Unanswered, false, c.unanswered});
+  out.push_back({ChartSeries::Total, chart_totals(c)});
+  out.push_back({ChartSeries::Answered, c.answered});
+  out.push_back({ChartSeries::Unanswered, c.unanswered});
   return out;
 }
 

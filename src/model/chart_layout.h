@@ -97,7 +97,6 @@ inline constexpr double kChartSideOffset = 0.17;
 
 struct ChartLine {
   ChartSeries series;
-  bool single = false;         // the one line of a single chart ("Κλήσεις")
   std::vector<double> values;  // point i at (i, values[i]); not-a-number leaves a gap
 };
 // Lines of kind 2 in drawing order: totals, answered, unanswered (one answered line when single).

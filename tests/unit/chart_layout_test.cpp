@@ -222,7 +222,7 @@ TEST(ChartBars, StackedSideBySideAndLines) {
   auto lone = chart_bars(make_chart({"a", "b"}, {1}, {2, 3}), 0, false);
   EXPECT_DOUBLE_EQ(lone.back().base, 0);
   EXPECT_TRUE(chart_bars(example(), 2, false).empty());
-  // Lines: totals, answered, unanswered; one line named "Κλήσεις" when single.
+  // Lines: totals, answered, unanswered; only the answered line when single.
   auto lines = chart_lines(example(), 2, false);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].series, S::Total);
@@ -231,7 +231,8 @@ TEST(ChartBars, StackedSideBySideAndLines) {
   EXPECT_EQ(lines[2].series, S::Unanswered);
   auto one = chart_lines(make_chart({"a"}, {7}, {}), 2, true);
   ASSERT_EQ(one.size(), 1u);
-  EXPECT_TRUE(one[0].single);
+  EXPECT_EQ(one[0].series, S::Answered);
+  EXPECT_EQ(one[0].values, (std::vector<double>{7}));
   EXPECT_TRUE(chart_lines(example(), 0, false).empty());
 }
 
