@@ -1,6 +1,7 @@
 // Checks a screenshot: its size, that it is not blank, and the colour of given pixels.
 //   png_check FILE [--size WxH] [--not-blank] [--pixel X Y R G B [TOL]]...
 //   [--differs OTHER] [--ink X0 Y0 X1 Y1 MIN_DARK_PIXELS] [--count-color R G B TOL MIN]
+//   [--color-in X0 Y0 X1 Y1 R G B TOL MIN] [--color-max X0 Y0 X1 Y1 R G B TOL MAX]
 #include <stb/stb_image.h>
 
 #include <cstdio>
@@ -20,6 +21,17 @@ Image load(const char* path) {
   int n = 0;
   img.px = stbi_load(path, &img.w, &img.h, &n, 4);
   return img;
+}
+
+// Pixels within TOL of (r, g, b) inside [x0, x1) x [y0, y1), clipped to the image.
+long count_in(const Image& img, int x0, int y0, int x1, int y1, int r, int g, int b, int tol) {
+  long n = 0;
+  for (int y = y0 < 0 ? 0 : y0; y < y1 && y < img.h; ++y)
+    for (int x = x0 < 0 ? 0 : x0; x < x1 && x < img.w; ++x) {
+      const unsigned char* p = img.at(x, y);
+      if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++n;
+    }
+  return n;
 }
 
 int fail(const std::string& why) {
@@ -90,6 +102,18 @@ int main(int argc, char** argv) {
           if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++n;
         }
       if (n < want) return fail("only " + std::to_string(n) + " pixels of the colour");
+    } else if ((a == "--color-in" || a == "--color-max") && i + 9 < argc) {
+      // A colour inside a rectangle: at least MIN pixels of it (--color-in), or at most MAX.
+      int v[8];
+      for (int k = 0; k < 8; ++k) v[k] = std::atoi(argv[i + 1 + k]);
+      long bound = std::atol(argv[i + 9]);
+      i += 9;
+      long n = count_in(img, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      std::string where = " pixels of the colour in the region";
+      for (int k = 0; k < 7; ++k) where += (k == 0 ? " (" : " ") + std::string(argv[i - 8 + k]);
+      where += ")";
+      if (a == "--color-in" && n < bound) return fail("only " + std::to_string(n) + where);
+      if (a == "--color-max" && n > bound) return fail(std::to_string(n) + where);
     } else {
       return fail("unknown check " + a);
     }
