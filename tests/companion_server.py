@@ -24,6 +24,10 @@ Every path lies under /orvanta-api, as the client sends it:
 Every request but /login needs "Authorization: Bearer <token>" from a login; without it,
 or with an unknown token, the answer is 401 with an "error" text.
 
+Further resources are served by the modules in tests/companion/ (one per feature, each with
+`route(handler, state, method, sub, body, user)` that answers and returns True when the path is
+its own); they are found and loaded at start.
+
 Test control (accepted from loopback only):
     POST /orvanta-api/_test/expire   the next request, whatever it is, answers 401 with
                                      an "error" text, as an expired session does
@@ -42,6 +46,8 @@ import sys
 import tempfile
 import threading
 import time
+import importlib
+import pkgutil
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import quote, urlsplit
 
@@ -65,6 +71,20 @@ class State:
         self.lock = threading.Lock()
         self.tokens = {}  # token -> user name
         self.expire_next = False
+        self.features = {}  # module name -> that module's own state
+
+
+def feature_routes():
+    """The route functions of tests/companion/*.py, in file-name order."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "companion")
+    if not os.path.isdir(folder):
+        return []
+    sys.path.insert(0, os.path.dirname(folder))
+    mods = sorted(m.name for m in pkgutil.iter_modules([folder]))
+    return [importlib.import_module("companion." + m).route for m in mods]
+
+
+ROUTES = feature_routes()
 
 
 def make_certificate(folder):
@@ -196,6 +216,9 @@ class Handler(BaseHTTPRequestHandler):
             if not isinstance(kind, str) or not REPORT_TYPE.match(kind):
                 return self.reply(400, {"error": "Άγνωστο είδος αναφοράς"})
             return self.reply_pdf(report_pdf(body), "%s_%s.pdf" % (kind, body.get("from", "")))
+        for route in ROUTES:
+            if route(self, state, method, sub, body, user):
+                return None
         return self.reply(404, {"error": "Άγνωστη διαδρομή"})
 
     def reply_pdf(self, data, name):

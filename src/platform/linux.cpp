@@ -343,17 +343,14 @@ std::optional<std::string> replace_private_file(const std::filesystem::path& pat
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> save_file_dialog(const std::string& suggested_name,
-                                                      const std::vector<FileFilter>& filters) {
-  std::vector<std::string> argv{"zenity", "--file-selection", "--save", "--confirm-overwrite",
-                                "--filename=" + suggested_name};
-  for (auto& f : zenity_filters(filters)) argv.push_back(f);
-  return chosen_path(capture(argv));
-}
-
-std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilter>& filters) {
+std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
   std::vector<std::string> argv{"zenity", "--file-selection"};
-  for (auto& f : zenity_filters(filters)) argv.push_back(f);
+  if (d.save) {
+    argv.push_back("--save");
+    argv.push_back("--confirm-overwrite");
+    argv.push_back("--filename=" + d.suggested_name);
+  }
+  for (auto& f : zenity_filters(d.filters)) argv.push_back(f);
   return chosen_path(capture(argv));
 }
 

@@ -41,10 +41,20 @@ struct FileFilter {
   std::string name;                     // "PDF"
   std::vector<std::string> extensions;  // {"pdf"}
 };
-// The native dialogs; nullopt when cancelled (or no dialog is available).
-std::optional<std::filesystem::path> save_file_dialog(const std::string& suggested_name,
-                                                      const std::vector<FileFilter>& filters);
-std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilter>& filters);
+// One question for a file: where to save (with a proposed name) or which file to open.
+struct FileDialog {
+  bool save = true;
+  std::string suggested_name;  // save only
+  std::vector<FileFilter> filters;
+};
+// The native dialog, modal (the frame waits for it); nullopt when cancelled or when no
+// dialog is available. Every flow that asks for a file goes through here.
+std::optional<std::filesystem::path> ask_for_file(const FileDialog& dialog);
+// Tests: answers every question instead of the system while set; an empty hook restores it.
+using FileDialogHook = std::function<std::optional<std::filesystem::path>(const FileDialog&)>;
+void set_file_dialog_for_tests(FileDialogHook hook);
+// The system's own dialog (linux.cpp, windows.cpp); callers use ask_for_file.
+std::optional<std::filesystem::path> native_file_dialog(const FileDialog& dialog);
 
 // Opens a document with its default program, not awaited: on Windows the shell's "open"
 // verb on the exact path, on Linux xdg-open. The system's text when it could not start.

@@ -323,24 +323,22 @@ std::optional<std::string> replace_private_file(const std::filesystem::path& pat
   return err;
 }
 
-std::optional<std::filesystem::path> save_file_dialog(const std::string& suggested_name,
-                                                      const std::vector<FileFilter>& filters) {
+std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
   ComInit com;
-  IFileSaveDialog* dlg = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dlg))))
-    return std::nullopt;
-  dlg->SetFileName(widen(suggested_name).c_str());
-  auto r = run_dialog(dlg, filters);
-  dlg->Release();
-  return r;
-}
-
-std::optional<std::filesystem::path> open_file_dialog(const std::vector<FileFilter>& filters) {
-  ComInit com;
-  IFileOpenDialog* dlg = nullptr;
-  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dlg))))
-    return std::nullopt;
-  auto r = run_dialog(dlg, filters);
+  IFileDialog* dlg = nullptr;
+  if (d.save) {
+    IFileSaveDialog* save = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&save))))
+      return std::nullopt;
+    save->SetFileName(widen(d.suggested_name).c_str());
+    dlg = save;
+  } else {
+    IFileOpenDialog* open = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&open))))
+      return std::nullopt;
+    dlg = open;
+  }
+  auto r = run_dialog(dlg, d.filters);
   dlg->Release();
   return r;
 }

@@ -62,15 +62,11 @@ set -euo pipefail
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
-wait_shot() {  # wait_shot NAME CHECKS...: until a screenshot passes the checks (60 s at most)
+. "$SOURCE_DIR/tests/gui/lib.sh"
+wait_shot() {  # wait_shot NAME CHECKS...: until a screenshot passes the checks
   local file="$OUT/$1.png"
   shift
-  for _ in $(seq 300); do
-    "$X11_SHOT" "$file" "$win" 2>/dev/null && "$PNG_CHECK" "$file" "$@" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  echo "gave up waiting for $file: $("$PNG_CHECK" "$file" "$@" 2>&1)" >&2
-  return 1
+  wait_window_shot "$file" "$win" "$@"
 }
 park() { xdotool mousemove 5 1075 click 1; }  # outside the window
 blue="42 120 214 0"

@@ -7,23 +7,19 @@ out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
+. "$SOURCE_DIR/tests/gui/lib.sh"
 python3 "$SOURCE_DIR/tests/companion_server.py" --demo "$SOURCE_DIR/demo" >"$OUT/server.txt" &
 spid=$!
-for _ in $(seq 100); do grep -q '^FINGERPRINT ' "$OUT/server.txt" 2>/dev/null && break; sleep 0.1; done
+wait_until grep -q '^FINGERPRINT ' "$OUT/server.txt"
 port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
 APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
-# Waits until a screenshot of the window passes the png_check checks given (20 s at most).
+# Waits until a screenshot of the window passes the png_check checks given.
 wait_shot() {
   local name=$1
   shift
-  for _ in $(seq 100); do
-    "$X11_SHOT" "$OUT/$name.png" "$win" 2>/dev/null && "$PNG_CHECK" "$OUT/$name.png" "$@" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  echo "timed out waiting for $name" >&2
-  return 1
+  wait_window_shot "$OUT/$name.png" "$win" "$@"
 }
 wait_shot start --pixel 680 300 255 255 255  # the login card is drawn
 field() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.2; xdotool type --delay 15 "$3"; }
@@ -37,16 +33,13 @@ wait_shot accepted --pixel 500 318 235 235 235 8  # the prompt gave way to "Σύ
 field 700 277 secret
 sleep 0.3
 xdotool key Return  # Enter in the password field connects
-for _ in $(seq 200); do
-  name=$(xdotool getwindowname "$win")
-  [ "$name" != "Ορβάντα" ] && break
-  sleep 0.1
-done
-echo "$name" >"$OUT/title.txt"
+titled() { [ "$(xdotool getwindowname "$win")" != "Ορβάντα" ]; }
+wait_until titled || { echo "timed out waiting for the title" >&2; exit 1; }
+xdotool getwindowname "$win" >"$OUT/title.txt"
 wait_shot after --pixel 5 5 28 92 171  # the logged-in screen's top bar
 kill "$pid" "$spid"
 DRIVE
-env OUT="$out" PNG_CHECK="$PNG_CHECK" X11_SHOT="$X11_SHOT" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || { cat "$out/drive.err" >&2; exit 1; }
+env OUT="$out" SOURCE_DIR="$SOURCE_DIR" PNG_CHECK="$PNG_CHECK" X11_SHOT="$X11_SHOT" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || { cat "$out/drive.err" >&2; exit 1; }
 
 company=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["company"])' "$SOURCE_DIR/demo/meta.json")
 fingerprint=$(sed -n 's/^FINGERPRINT //p' "$out/server.txt")

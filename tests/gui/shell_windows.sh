@@ -25,17 +25,14 @@ shot wizard ORVANTA_WIZARD=0
 # The save-report window: start the program, click "💾 Αποθήκευση", read the window back.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
+. "$SOURCE_DIR/tests/gui/lib.sh"
 "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
-wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks (20 s at most)
+wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks
   local file=$1
   shift
-  for _ in $(seq 100); do
-    "$X11_SHOT" "$file" "$win" 2>/dev/null && "$PNG_CHECK" "$file" "$@" 2>/dev/null && return 0
-    sleep 0.2
-  done
-  return 1
+  wait_window_shot "$file" "$win" "$@"
 }
 wait_shot "$OUT_PNG" --pixel 5 5 28 92 171  # the logged-in frame is drawn
 xdotool mousemove --window "$win" 576 88 click 1

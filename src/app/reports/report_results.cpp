@@ -24,7 +24,7 @@ void apply_pdf_done(App& app, PdfDone& m) {
     return;
   }
   DownloadedFile& file = m.result.value();
-  auto path = platform::save_file_dialog(safe_base_name(file.name), {{"PDF", {"pdf"}}});
+  auto path = platform::ask_for_file({true, safe_base_name(file.name), {{"PDF", {"pdf"}}}});
   if (!path) return;
   std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
   if (auto err = platform::write_file(*path, bytes)) {

@@ -25,3 +25,14 @@ void admin_pages_ui(App& app, Actions&) {
     label(name + ": " + fmt_count(static_cast<double>(n)));
   }
 }
+
+void admin_page_ui(App& app, Actions& out) {
+  admin_header_ui(app, out);
+  if (!app.admin.admin_error.empty()) label_wrapped(app.admin.admin_error, &colors::error);
+  if (!app.admin.admin_ok.empty()) label_wrapped(app.admin.admin_ok, &colors::success);
+  ImGui::Separator();
+  ImGui::BeginChild("admin_scroll", ImVec2(0, 0), false);
+  admin_pages_ui(app, out);
+  ImGui::EndChild();
+}
+

@@ -2,6 +2,8 @@
 // spinner, the recording buttons and the two detail tables.
 #include "gui/call_detail/call_window_ui.h"
 
+#include <cfloat>
+
 #include <imgui.h>
 
 #include "gui/widgets/table_ui.h"
@@ -40,3 +42,27 @@ void call_details_window_ui(CallDetailState& call, const std::optional<AudioPlay
   }
   ImGui::EndChild();
 }
+
+void call_window_ui(App& app, Actions& out) {
+  if (!app.call.call_detail) return;
+  CallDetailState& call = *app.call.call_detail;
+  bool recording_only = call.recording_only;
+  bool open = true;
+  CallWindowFlags flags;
+  const char* title = recording_only ? "Ηχογράφηση" : "Λεπτομέρειες κλήσης";
+  ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar;
+  if (recording_only) {
+    wf |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+  } else {
+    ImGui::SetNextWindowSize(ImVec2(900, 560), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(96, 32), ImVec2(FLT_MAX, FLT_MAX));
+  }
+  if (ImGui::Begin(title, &open, wf)) call_details_window_ui(call, app.call.player, recording_only, flags);
+  ImGui::End();
+  if (flags.details) call.recording_only = false;
+  if (flags.play) out.push_back(act::RequestRecording{});
+  if (flags.stop) out.push_back(act::StopPlayback{});
+  if (flags.save) out.push_back(act::SaveRecording{});
+  if (!open) out.push_back(act::CloseCallWindow{});
+}
+

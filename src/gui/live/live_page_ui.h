@@ -5,7 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "app/actions.h"
+#include "app/app.h"
 #include "app/live/live_state.h"
+
+// The whole live page with its extension window.
+void live_page_ui(App& app, Actions& out);
 
 void live_header_ui(const Json& snapshot, double age, bool in_flight);
 void live_toolbar_ui(LiveState& l, bool allowed);

@@ -10,6 +10,7 @@
 #include "model/collectors.h"
 #include "model/format.h"
 #include "app/reports/report_run.h"
+#include "app/shell/navigation.h"
 #include "gui/widgets/chart_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
@@ -209,4 +210,45 @@ void selection_window(ReportState& r, const Json& meta, bool extensions) {
     ImGui::PopID();
   }
   ImGui::End();
+}
+
+void report_page_ui(App& app, Actions& out) {
+  ReportState& r = app.reports;
+  const PageInfo& info = page_info(app.page);
+  report_header_ui(r, app.page);
+  bool run = false;
+  report_view_closure(app, run, out);
+  std::string note = extension_filter_note(r.criteria, app.page, app.session.meta);
+  if (!note.empty()) label_wrapped(note, &colors::info);
+  if (info.call_list) report_filter_bar_ui(r, info, out);
+  if (info.grouping_row) traffic_grouping_ui(r, out);
+  if (run) out.push_back(act::RunReport{});
+  if (!r.report_error.empty()) label_wrapped(r.report_error, &colors::error);
+  ImGui::Separator();
+  bool stale = !r.loaded_report || r.loaded_report->page != app.page;
+  ImGui::BeginChild("report_scroll", ImVec2(0, 0), false);
+  if (app.demo && app.demo->demo_scroll > 0) ImGui::SetScrollY(app.demo->demo_scroll);
+  ReportBodyResult body = report_content_body(stale, r.report_loading, r.view ? &*r.view : nullptr);
+  ImGui::EndChild();
+  if (body.link) out.push_back(act::OpenCallLink{*body.link});
+  if (body.header) out.push_back(act::SortTable{body.header->table, body.header->column});
+}
+
+
+void report_windows_ui(App& app, Actions& out) {
+  ReportState& r = app.reports;
+  if (r.save_dialog_open) {
+    bool open = true;
+    bool save = false;
+    if (ImGui::Begin("Αποθήκευση αναφοράς", &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
+      save = save_report_dialog_ui(r, app.page);
+    ImGui::End();
+    if (save)
+      out.push_back(act::SaveReport{});
+    else if (!open)
+      r.save_dialog_open = false;
+  }
+  if (r.queue_picker_open) selection_window(r, app.session.meta, false);
+  if (r.agent_picker_open) selection_window(r, app.session.meta, true);
 }

@@ -20,6 +20,11 @@ struct ReportBodyResult {
   std::optional<std::string> link;
 };
 
+// The whole report page: heading, toolbar, filter rows, the error line and the body.
+void report_page_ui(App& app, Actions& out);
+// The save window and the two selection windows, while open.
+void report_windows_ui(App& app, Actions& out);
+
 void report_header_ui(const ReportState& r, Page page);
 // The toolbar; sets `run` when the report is to be shown again.
 void report_view_closure(App& app, bool& run, Actions& out);

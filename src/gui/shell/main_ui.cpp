@@ -35,57 +35,6 @@ void panel(const char* id, ImVec2 pos, ImVec2 size, ImVec4 fill, ImVec2 padding,
   ImGui::PopStyleColor();
 }
 
-void call_window(App& app, Actions& out) {
-  CallDetailState& call = *app.call.call_detail;
-  bool recording_only = call.recording_only;
-  bool open = true;
-  CallWindowFlags flags;
-  const char* title = recording_only ? "Ηχογράφηση" : "Λεπτομέρειες κλήσης";
-  ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar;
-  if (recording_only) {
-    wf |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
-  } else {
-    ImGui::SetNextWindowSize(ImVec2(900, 560), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(96, 32), ImVec2(FLT_MAX, FLT_MAX));
-  }
-  if (ImGui::Begin(title, &open, wf)) call_details_window_ui(call, app.call.player, recording_only, flags);
-  ImGui::End();
-  if (flags.details) call.recording_only = false;
-  if (flags.play) out.push_back(act::RequestRecording{});
-  if (flags.stop) out.push_back(act::StopPlayback{});
-  if (flags.save) out.push_back(act::SaveRecording{});
-  if (!open) out.push_back(act::CloseCallWindow{});
-}
-
-void save_window(App& app, Actions& out) {
-  bool open = true;
-  bool save = false;
-  if (ImGui::Begin("Αποθήκευση αναφοράς", &open,
-                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
-    save = save_report_dialog_ui(app.reports, app.page);
-  ImGui::End();
-  if (save)
-    out.push_back(act::SaveReport{});
-  else if (!open)
-    app.reports.save_dialog_open = false;
-}
-
-void wizard_window(App& app, Actions& out) {
-  WizardState& w = *app.wizard;
-  std::size_t step = std::min<std::size_t>(w.step, 5);
-  // The title changes with the step; the id after ### keeps it one window.
-  std::string title = "Νέα αναφορά – βήμα " + std::to_string(step + 1) + " από 6: " + wizard_step_title(step) + "###wizard";
-  ImGui::SetNextWindowSize(ImVec2(620, 520), ImGuiCond_FirstUseEver);
-  bool open = true;
-  bool finish = false;
-  if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) finish = wizard_window_ui(w, app.session.meta);
-  ImGui::End();
-  if (finish)
-    out.push_back(act::FinishWizard{});
-  else if (!open)
-    app.wizard.reset();
-}
-
 }  // namespace
 
 void main_ui(App& app, Actions& out) {
@@ -108,9 +57,8 @@ void main_ui(App& app, Actions& out) {
         rgb(255, 255, 255), ImGui::GetStyle().WindowPadding, [&] { central_panel_ui(app, out); });
   ImGui::PopStyleVar(2);
 
-  if (app.call.call_detail) call_window(app, out);
-  if (app.reports.save_dialog_open) save_window(app, out);
-  if (app.wizard) wizard_window(app, out);
-  if (app.reports.queue_picker_open) selection_window(app.reports, app.session.meta, false);
-  if (app.reports.agent_picker_open) selection_window(app.reports, app.session.meta, true);
+  // The floating windows, each while its state is present.
+  call_window_ui(app, out);
+  report_windows_ui(app, out);
+  wizard_ui(app, out);
 }

@@ -2,6 +2,8 @@
 // report kinds, the name, and the footer with back, next and save.
 #include "gui/wizard/wizard_ui.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -43,3 +45,21 @@ bool wizard_window_ui(WizardState& w, const Json&) {
   }
   return finish;
 }
+
+void wizard_ui(App& app, Actions& out) {
+  if (!app.wizard) return;
+  WizardState& w = *app.wizard;
+  std::size_t step = std::min<std::size_t>(w.step, 5);
+  // The title changes with the step; the id after ### keeps it one window.
+  std::string title = "Νέα αναφορά – βήμα " + std::to_string(step + 1) + " από 6: " + wizard_step_title(step) + "###wizard";
+  ImGui::SetNextWindowSize(ImVec2(620, 520), ImGuiCond_FirstUseEver);
+  bool open = true;
+  bool finish = false;
+  if (ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoCollapse)) finish = wizard_window_ui(w, app.session.meta);
+  ImGui::End();
+  if (finish)
+    out.push_back(act::FinishWizard{});
+  else if (!open)
+    app.wizard.reset();
+}
+

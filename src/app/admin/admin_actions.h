@@ -1,0 +1,18 @@
+// What the administration pages ask for.
+#pragma once
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/json_read.h"
+
+namespace act {
+struct ReloadAdmin {};
+struct AdminWrite {
+  std::string path;
+  Json body;
+  std::vector<std::string> reload;
+};
+}  // namespace act
+
+using AdminAction = std::variant<act::ReloadAdmin, act::AdminWrite>;

@@ -1,0 +1,8 @@
+// The date picker: a button showing the date as "%d/%m/%Y" that opens a month grid
+// (Greek month and weekday names, Monday first) with a year chooser.
+#pragma once
+#include "base/text_helpers.h"
+
+// Edits `date` in place; true in the frame a day was picked. The year chooser offers
+// `first_year` to `last_year`; a date outside them is shown as it is, never changed.
+bool date_picker(const char* id, PickerDate& date, int first_year = 2024, int last_year = 2030);

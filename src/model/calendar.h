@@ -1,0 +1,24 @@
+// The month grid of the date picker: which day sits in which of the 6 × 7 cells (Monday
+// first), moving between months, and the picker's display text.
+#pragma once
+#include <array>
+#include <string>
+
+#include "base/text_helpers.h"
+
+struct MonthGrid {
+  int year = 2024;
+  unsigned month = 1;                 // 1..12
+  std::array<unsigned, 42> days{};    // day of the month per cell; 0: the cell is empty
+};
+
+MonthGrid month_grid(int year, unsigned month);
+
+// The month `delta` months away (across years).
+void shift_month(int& year, unsigned& month, int delta);
+
+// The date as "%d/%m/%Y" (05/01/2026).
+std::string picker_text(PickerDate d);
+
+// `day` kept within the month (31 January → February gives 28 or 29).
+PickerDate with_day_clamped(int year, unsigned month, unsigned day);

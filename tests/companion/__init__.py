@@ -1,0 +1,1 @@
+"""Resources of the stand-in companion server, one module per feature (see companion_server.py)."""

@@ -1,0 +1,27 @@
+# Shared by the interface tests (sourced): waiting for what a test checks, with a generous
+# limit, so a busy machine makes a test slower, never red. Needs X11_SHOT and PNG_CHECK.
+WAIT_LIMIT=${WAIT_LIMIT:-120}
+
+# wait_until CMD...: runs CMD every 0.2 s until it succeeds; fails after WAIT_LIMIT seconds.
+wait_until() {
+  local end=$((SECONDS + WAIT_LIMIT))
+  until "$@" 2>/dev/null; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.2
+  done
+}
+
+_shot_passes() {  # FILE WINDOW CHECKS...
+  local file=$1 window=$2
+  shift 2
+  "$X11_SHOT" "$file" "$window" && "$PNG_CHECK" "$file" "$@"
+}
+
+# wait_window_shot FILE WINDOW CHECKS...: until a screenshot of the window passes the checks.
+wait_window_shot() {
+  local file=$1 window=$2
+  shift 2
+  wait_until _shot_passes "$file" "$window" "$@" && return 0
+  echo "timed out waiting for $file: $("$PNG_CHECK" "$file" "$@" 2>&1)" >&2
+  return 1
+}
