@@ -1,6 +1,7 @@
-// The heading row of every administration page, and stand-in bodies until the pages
-// are built (they show how many records each resource holds).
+// The frame of every administration page: the heading row, the banners, the body in its
+// scroll area, dispatched by page.
 #include "gui/admin/admin_ui.h"
+#include "gui/admin/admin_pages_ui.h"
 
 #include <imgui.h>
 
@@ -19,10 +20,22 @@ void admin_header_ui(App& app, Actions& out) {
   }
 }
 
-void admin_pages_ui(App& app, Actions&) {
+void resource_counts_ui(const App& app) {
   for (const auto& name : page_resources(app.page)) {
     std::size_t n = extract_reply_items(admin_resource(app.admin, name)).size();
     label(name + ": " + fmt_count(static_cast<double>(n)));
+  }
+}
+
+void admin_pages_ui(App& app, Actions& out) {
+  switch (app.page) {
+    case Page::Saved: saved_page_ui(app, out); break;
+    case Page::Email: email_page_ui(app, out); break;
+    case Page::Shifts: shifts_page_ui(app, out); break;
+    case Page::Users: users_page_ui(app, out); break;
+    case Page::Activity: activity_page_ui(app, out); break;
+    case Page::Settings: settings_page_ui(app, out); break;
+    default: break;
   }
 }
 

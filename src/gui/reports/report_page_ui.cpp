@@ -154,31 +154,6 @@ ReportBodyResult report_content_body(bool stale, bool loading, const std::vector
   return out;
 }
 
-bool save_report_dialog_ui(ReportState& r, Page page) {
-  label("Τύπος: " + std::string(page_title(page)) + "  ·  Περίοδος: " +
-        std::string(period_preset_label(r.criteria.period)));
-  ImGui::AlignTextToFramePadding();
-  label("Όνομα");
-  ImGui::SameLine();
-  ImGui::SetNextItemWidth(320);
-  ImGui::InputText("##save_name", &r.save_name);
-  if (r.applied_saved_id)
-    ImGui::Checkbox("Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)", &r.save_as_new);
-  label_wrapped(
-      "Αποθηκεύονται: περίοδος, τμήματα, εσωτερικά και βάρδια. Το επίπεδο εξυπηρέτησης είναι πάντα αυτό των "
-      "Ρυθμίσεων.",
-      &colors::subtitle);
-  bool enabled = !trim_unicode(r.save_name).empty();
-  ImGui::BeginDisabled(!enabled);
-  bool clicked;
-  {
-    FontScope f(FontFamily::Bold, 14);
-    clicked = button("Αποθήκευση");
-  }
-  ImGui::EndDisabled();
-  return clicked && enabled;
-}
-
 void selection_window(ReportState& r, const Json& meta, bool extensions) {
   bool& open = extensions ? r.agent_picker_open : r.queue_picker_open;
   const char* title = extensions ? "Εσωτερικά" : "Τμήματα";
@@ -235,20 +210,8 @@ void report_page_ui(App& app, Actions& out) {
 }
 
 
-void report_windows_ui(App& app, Actions& out) {
+void report_windows_ui(App& app, Actions&) {
   ReportState& r = app.reports;
-  if (r.save_dialog_open) {
-    bool open = true;
-    bool save = false;
-    if (ImGui::Begin("Αποθήκευση αναφοράς", &open,
-                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
-      save = save_report_dialog_ui(r, app.page);
-    ImGui::End();
-    if (save)
-      out.push_back(act::SaveReport{});
-    else if (!open)
-      r.save_dialog_open = false;
-  }
   if (r.queue_picker_open) selection_window(r, app.session.meta, false);
   if (r.agent_picker_open) selection_window(r, app.session.meta, true);
 }

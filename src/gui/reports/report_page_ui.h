@@ -22,7 +22,7 @@ struct ReportBodyResult {
 
 // The whole report page: heading, toolbar, filter rows, the error line and the body.
 void report_page_ui(App& app, Actions& out);
-// The save window and the two selection windows, while open.
+// The two selection windows, while open.
 void report_windows_ui(App& app, Actions& out);
 
 void report_header_ui(const ReportState& r, Page page);
@@ -32,7 +32,5 @@ void report_filter_bar_ui(ReportState& r, const PageInfo& page, Actions& out);
 void traffic_grouping_ui(ReportState& r, Actions& out);
 ReportBodyResult report_content_body(bool stale, bool loading, const std::vector<ViewBlock>* view);
 
-// The save window's body; true when the save is confirmed.
-bool save_report_dialog_ui(ReportState& r, Page page);
 // "Τμήματα" (extensions false) or "Εσωτερικά" (extensions true).
 void selection_window(ReportState& r, const Json& meta, bool extensions);

@@ -6,6 +6,7 @@
 
 #include "gui/call_detail/call_window_ui.h"
 #include "gui/reports/report_page_ui.h"
+#include "gui/reports/save_report_ui.h"
 #include "gui/shell/shell_ui.h"
 #include "gui/wallboard/wallboard_ui.h"
 #include "gui/widgets/style.h"
@@ -59,6 +60,7 @@ void main_ui(App& app, Actions& out) {
 
   // The floating windows, each while its state is present.
   call_window_ui(app, out);
+  save_report_window_ui(app, out);
   report_windows_ui(app, out);
   wizard_ui(app, out);
 }

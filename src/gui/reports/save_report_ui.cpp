@@ -1,0 +1,49 @@
+// The save-report window: the name of the definition and whether it replaces the applied one.
+#include "gui/reports/save_report_ui.h"
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "gui/widgets/style.h"
+#include "gui/widgets/widgets.h"
+#include "model/format.h"
+
+bool save_report_dialog_ui(ReportState& r, Page page) {
+  label("Τύπος: " + std::string(page_title(page)) + "  ·  Περίοδος: " +
+        std::string(period_preset_label(r.criteria.period)));
+  ImGui::AlignTextToFramePadding();
+  label("Όνομα");
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(320);
+  ImGui::InputText("##save_name", &r.save_name);
+  if (r.applied_saved_id)
+    ImGui::Checkbox("Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)", &r.save_as_new);
+  label_wrapped(
+      "Αποθηκεύονται: περίοδος, τμήματα, εσωτερικά και βάρδια. Το επίπεδο εξυπηρέτησης είναι πάντα αυτό των "
+      "Ρυθμίσεων.",
+      &colors::subtitle);
+  bool enabled = !trim_unicode(r.save_name).empty();
+  ImGui::BeginDisabled(!enabled);
+  bool clicked;
+  {
+    FontScope f(FontFamily::Bold, 14);
+    clicked = button("Αποθήκευση");
+  }
+  ImGui::EndDisabled();
+  return clicked && enabled;
+}
+
+void save_report_window_ui(App& app, Actions& out) {
+  ReportState& r = app.reports;
+  if (!r.save_dialog_open) return;
+  bool open = true;
+  bool save = false;
+  if (ImGui::Begin("Αποθήκευση αναφοράς", &open,
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
+    save = save_report_dialog_ui(r, app.page);
+  ImGui::End();
+  if (save)
+    out.push_back(act::SaveReport{});
+  else if (!open)
+    r.save_dialog_open = false;
+}
