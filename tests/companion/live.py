@@ -1,0 +1,78 @@
+"""The live snapshot and call actions:
+
+    GET  /live                  the current snapshot (DIR/live.json at start, {} when missing)
+    POST /live/action           records the action body; answers {"detail": "<action> OK"}
+Test control (loopback only):
+    POST /_test/live            the body becomes the snapshot
+    POST /_test/live/delay      {"seconds": s}: the next GET /live answers after s seconds
+    GET  /_test/live/actions    {"items": [every action body, in order]}
+    GET  /_test/live/polls      {"count": GET /live requests answered so far}
+"""
+import copy
+import json
+import os
+import threading
+import time
+
+
+class Live:
+    def __init__(self, demo):
+        self.lock = threading.Lock()
+        try:
+            with open(os.path.join(demo, "live.json"), encoding="utf-8") as f:
+                self.snapshot = json.load(f)
+        except (OSError, ValueError):
+            self.snapshot = {}
+        self.actions = []
+        self.delay = 0.0
+        self.polls = 0
+
+
+def live(state):
+    with state.lock:
+        if "live" not in state.features:
+            state.features["live"] = Live(state.demo)
+        return state.features["live"]
+
+
+def route(h, state, method, sub, body, user):
+    lv = live(state)
+    if sub.startswith("/_test/live"):
+        if h.client_address[0] not in ("127.0.0.1", "::1"):
+            return False
+        if method == "POST" and sub == "/_test/live":
+            with lv.lock:
+                lv.snapshot = body
+            h.reply(200, {"ok": True})
+            return True
+        if method == "POST" and sub == "/_test/live/delay":
+            seconds = body.get("seconds", 0) if isinstance(body, dict) else 0
+            with lv.lock:
+                lv.delay = float(seconds) if isinstance(seconds, (int, float)) else 0.0
+            h.reply(200, {"ok": True})
+            return True
+        if method == "GET" and sub == "/_test/live/actions":
+            with lv.lock:
+                h.reply(200, {"items": copy.deepcopy(lv.actions)})
+            return True
+        if method == "GET" and sub == "/_test/live/polls":
+            with lv.lock:
+                h.reply(200, {"count": lv.polls})
+            return True
+        return False
+    if method == "GET" and sub == "/live":
+        with lv.lock:
+            delay, lv.delay = lv.delay, 0.0
+        if delay > 0:
+            time.sleep(delay)
+        with lv.lock:
+            lv.polls += 1
+            h.reply(200, copy.deepcopy(lv.snapshot))
+        return True
+    if method == "POST" and sub == "/live/action":
+        with lv.lock:
+            lv.actions.append(body)
+        kind = body.get("action", "") if isinstance(body, dict) else ""
+        h.reply(200, {"detail": "%s OK" % kind})
+        return True
+    return False
