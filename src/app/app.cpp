@@ -8,7 +8,11 @@ std::unique_ptr<App> build_app() {
   auto [tx, rx] = make_channel<WorkerMessage>();
   app->result_sender = std::move(tx);
   app->result_receiver = std::move(rx);
-  app->config = load_config();
+  ConfigLoad loaded = load_config_keeping_unreadable();
+  app->config = std::move(loaded.config);
+  if (loaded.kept_as)
+    app->status_line = "Το αρχείο ρυθμίσεων δεν διαβάστηκε· φυλάχτηκε ως " + loaded.kept_as->filename().string() +
+                       " και ισχύουν οι προεπιλογές.";
   Date today = local_today();
   app->reports.criteria.from = to_picker_date(add_days(today, -7));
   app->reports.criteria.to = to_picker_date(today);

@@ -65,8 +65,8 @@ std::string fmt_count(double x) {
 }
 
 std::string fmt_decimal(double x) {
-  if (std::isnan(x)) return "NaN";
-  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  // A figure that is not a number reads like a missing one.
+  if (!std::isfinite(x)) return "–";
   // A finite double has at most 309 integer digits.
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 1);
@@ -77,8 +77,11 @@ std::string fmt_decimal(double x) {
 }
 
 std::string fmt_percent(double a, double b) {
-  if (b <= 0.0) return "–";
-  return fmt_decimal(a * 100.0 / b) + "%";
+  // No base (not above zero, or not a number), or a result that is not finite: "–".
+  if (!(b > 0.0)) return "–";
+  double p = a * 100.0 / b;
+  if (!std::isfinite(p)) return "–";
+  return fmt_decimal(p) + "%";
 }
 
 namespace {

@@ -24,6 +24,7 @@ wait_shot() {
 wait_shot start --pixel 680 300 255 255 255  # the login card is drawn
 field() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.2; xdotool type --delay 15 "$3"; }
 field 700 213 "127.0.0.1:$port/"
+wait_shot hover --pixel 700 202 140 140 140  # the hovered field's border darkens
 field 700 245 maria
 field 700 277 secret
 xdotool mousemove --window "$win" 550 324 click 1  # "Σύνδεση"

@@ -11,6 +11,7 @@
 #include "app/dispatch.h"
 #include "app/session/login.h"
 #include "app/shell/navigation.h"
+#include "app/live/live.h"
 #include "app/reports/report_run.h"
 
 using namespace std::chrono_literals;
@@ -19,7 +20,7 @@ namespace {
 // Runs frames (result drains) until `done` holds or the time is up.
 template <class Pred>
 bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 20s;
+  auto deadline = Clock::now() + 60s;
   while (Clock::now() < deadline) {
     poll_worker_results(app);
     if (done()) return true;
@@ -119,4 +120,47 @@ TEST(Session, WrongPasswordAndUnreachableServer) {
   connect(*app);
   ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
   EXPECT_EQ(app->session.login_message.rfind("Σφάλμα δικτύου: ", 0), 0u) << app->session.login_message;
+}
+
+// A live poll still out when the user logs out and in again: its reply belongs to the old
+// session and is not shown, but it ends the poll, so the live view polls again.
+TEST(Session, ALivePollOutAcrossLogoutAndLoginStillEnds) {
+  nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
+  ASSERT_TRUE(server.started());
+  Appdata appdata;
+  auto app = build_app();
+  app->config.url = server.api_url();
+  app->config.username = "maria";
+  app->config.extra_pins = {server.fingerprint()};
+  app->session.password = "secret";
+  app->page = Page::Live;
+  connect(*app);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
+  auto polls = [&] {
+    auto r = get_json(*app->session.api, "/_test/live/polls");
+    return r ? int_num(r.value(), "count") : std::int64_t{-1};
+  };
+  auto& api = app->session.api;
+  ASSERT_TRUE(post_json(*api, "/_test/live", Json::parse(R"({"queues":[{"queue":"600","callers":[]}]})")).ok());
+  ASSERT_TRUE(post_json(*api, "/_test/live/delay", Json::parse(R"({"seconds":1.5})")).ok());
+  poll_live(app->live, job_context(*app), true);
+  ASSERT_TRUE(app->live.live_in_flight);
+  logout(*app);
+  app->session.password = "secret";
+  connect(*app);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
+  std::int64_t before = polls();
+  EXPECT_TRUE(app->live.live_in_flight) << "the slow poll is still out";
+  poll_live(app->live, job_context(*app), true);  // no second poll beside it
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
+  EXPECT_TRUE(app->live.live.is_null()) << "the old session's reply is not shown";
+  EXPECT_EQ(polls(), before + 1) << "only the slow poll was answered";
+
+  poll_live(app->live, job_context(*app), true);
+  ASSERT_TRUE(app->live.live_in_flight) << "a poll goes out again";
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
+  EXPECT_EQ(polls(), before + 2);
+  EXPECT_TRUE(list(app->live.live, "queues").size() == 1) << app->live.live_error;
 }

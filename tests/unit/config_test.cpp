@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/app.h"
 #include "app/shell/config.h"
 
 namespace {
@@ -135,6 +136,71 @@ TEST(LoadConfig, BrokenFileGivesDefaults) {
   std::ofstream(dir / "Orvanta" / "config.json") << R"({"url":"a","username":"u","wb_detail":"true"})";
   ::setenv("APPDATA", dir.c_str(), 1);
   EXPECT_EQ(load_config(), Config{});
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}
+
+// One wrongly typed member makes the whole file unreadable; what the user had there must
+// survive the next save, kept beside it, and start-up says so.
+TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg3_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Orvanta");
+  const std::string broken =
+      "{\"url\":\"https://pbx/orvanta-api\",\"username\":\"maria\",\"extra_pins\":[\"AA:BB\"],\"wb_detail\":\"true\"}";
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << broken;
+  ::setenv("APPDATA", dir.c_str(), 1);
+  auto kept = dir / "Orvanta" / "config.unreadable.json";
+  EXPECT_EQ(unreadable_copy_path(dir / "Orvanta" / "config.json"), kept);
+
+  ConfigLoad loaded = load_config_keeping_unreadable();
+  EXPECT_EQ(loaded.config, Config{}) << "the program starts with the defaults";
+  ASSERT_TRUE(loaded.kept_as);
+  EXPECT_EQ(*loaded.kept_as, kept);
+  EXPECT_EQ(slurp(kept), broken);
+
+  // A save without the copy at start (say it was removed) still keeps the file first.
+  std::filesystem::remove(kept);
+  Config c;
+  c.username = "u";
+  save_config(c);
+  EXPECT_EQ(slurp(kept), broken) << "byte for byte";
+  EXPECT_EQ(load_config(), c);
+  // A readable file is simply replaced: no copy is made of it.
+  std::filesystem::remove(kept);
+  c.username = "v";
+  save_config(c);
+  EXPECT_FALSE(std::filesystem::exists(kept));
+
+  // A second unreadable file replaces the one copy; there is never a pile of them.
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << "[1,2";
+  save_config(c);
+  EXPECT_EQ(slurp(kept), "[1,2");
+  int copies = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "Orvanta"))
+    copies += e.path().filename().string().find("unreadable") != std::string::npos;
+  EXPECT_EQ(copies, 1);
+
+  // When the copy cannot be written, the unreadable file is not written over either.
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << broken;
+  std::filesystem::remove(kept);
+  std::filesystem::create_directories(kept);  // the copy's name is taken by a folder
+  save_config(c);
+  EXPECT_EQ(slurp(dir / "Orvanta" / "config.json"), broken);
+  ::unsetenv("APPDATA");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LoadConfig, StartUpSaysTheFileWasKept) {
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg4_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Orvanta");
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << R"({"url":1})";
+  ::setenv("APPDATA", dir.c_str(), 1);
+  auto app = build_app();
+  EXPECT_EQ(app->config, Config{});
+  EXPECT_EQ(app->status_line,
+            "Το αρχείο ρυθμίσεων δεν διαβάστηκε· φυλάχτηκε ως config.unreadable.json και ισχύουν οι προεπιλογές.");
   ::unsetenv("APPDATA");
   std::filesystem::remove_all(dir);
 }

@@ -77,11 +77,15 @@ TEST(FmtPercent, OneDecimalWithCommaOrDash) {
   for (const auto& c : cases) EXPECT_EQ(fmt_percent(c.a, c.b), c.expected) << c.a << "/" << c.b;
 }
 
-TEST(FmtPercent, NonFiniteResultsAreNamedNotUndefined) {
-  // A NaN base is not "not above zero": it reaches the division.
-  EXPECT_EQ(fmt_percent(1, kNaN), "NaN%");
-  EXPECT_EQ(fmt_percent(1e308, 1e-10), "inf%");
-  EXPECT_EQ(fmt_percent(-1e308, 1e-10), "-inf%");
+TEST(FmtPercent, NonFiniteResultsReadLikeAMissingBase) {
+  EXPECT_EQ(fmt_percent(1, kNaN), "–");
+  EXPECT_EQ(fmt_percent(kNaN, 4), "–");
+  EXPECT_EQ(fmt_percent(kInf, 4), "–");
+  EXPECT_EQ(fmt_percent(1, kInf), "0,0%");  // a finite result stays a figure
+  EXPECT_EQ(fmt_percent(1e308, 1e-10), "–");
+  EXPECT_EQ(fmt_percent(-1e308, 1e-10), "–");
+  EXPECT_EQ(fmt_decimal(kNaN), "–");
+  EXPECT_EQ(fmt_decimal(-kInf), "–");
   // The largest finite results (309 integer digits) still fit.
   EXPECT_EQ(fmt_percent(1.7e306, 1).size(), 309u + 3u);
 }

@@ -243,17 +243,49 @@ std::string serialize_config(const Config& c) {
   return out.str();
 }
 
-Config load_config() {
-  std::ifstream in(config_path(), std::ios::binary);
-  if (!in) return Config{};
+namespace {
+std::optional<std::string> read_whole(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
   std::ostringstream buf;
   buf << in.rdbuf();
-  return deserialize_config(buf.str()).value_or(Config{});
+  return buf.str();
+}
+
+// Keeps an unreadable file's bytes beside it; true when there is nothing to keep or the
+// copy was written.
+bool keep_if_unreadable(const std::filesystem::path& path) {
+  auto text = read_whole(path);
+  if (!text || deserialize_config(*text)) return true;
+  return platform::write_file_atomically(unreadable_copy_path(path), *text);
+}
+}  // namespace
+
+std::filesystem::path unreadable_copy_path(const std::filesystem::path& path) {
+  return path.parent_path() / (path.stem().string() + ".unreadable" + path.extension().string());
+}
+
+Config load_config() {
+  auto text = read_whole(config_path());
+  if (!text) return Config{};
+  return deserialize_config(*text).value_or(Config{});
+}
+
+ConfigLoad load_config_keeping_unreadable() {
+  std::filesystem::path path = config_path();
+  auto text = read_whole(path);
+  if (!text) return {};
+  if (auto c = deserialize_config(*text)) return {*c, std::nullopt};
+  if (!platform::write_file_atomically(unreadable_copy_path(path), *text)) return {};
+  return {Config{}, unreadable_copy_path(path)};
 }
 
 bool write_config_file(const std::filesystem::path& path, const Config& c) {
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (!keep_if_unreadable(path)) return false;
   return platform::write_file_atomically(path, serialize_config(c));
 }
 

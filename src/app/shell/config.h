@@ -39,8 +39,20 @@ std::string serialize_config(const Config& c);
 // Reads config_path(); the defaults on any failure.
 Config load_config();
 
+// The name an unreadable settings file is kept under, beside it.
+std::filesystem::path unreadable_copy_path(const std::filesystem::path& path);
+
+// What start-up reads: the settings, and where an unreadable file was kept (it is never
+// written over before a copy of it exists, so nothing the user had is lost).
+struct ConfigLoad {
+  Config config;
+  std::optional<std::filesystem::path> kept_as;
+};
+ConfigLoad load_config_keeping_unreadable();
+
 // Writes the file at `path` (a temporary file in the same folder renamed over the old
-// one, so a failed write never leaves half a file). Returns false on failure; callers
-// in the interface ignore it.
+// one, so a failed write never leaves half a file). A file there that cannot be read is
+// first copied to unreadable_copy_path (one copy, replaced each time); when that copy
+// fails nothing is written. Returns false on failure; callers in the interface ignore it.
 bool write_config_file(const std::filesystem::path& path, const Config& c);
 void save_config(const Config& c);

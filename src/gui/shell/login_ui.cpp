@@ -10,6 +10,8 @@
 #include "gui/widgets/widgets.h"
 
 namespace {
+// The login column's widgets: a 1-pixel (185,185,185) border, (140,140,140) while hovered.
+const ImU32 kHoverBorder = rgb32(140, 140, 140);
 
 void login_form_fields(App& app, Actions& out) {
   struct FieldRow {
@@ -39,6 +41,7 @@ void login_form_fields(App& app, Actions& out) {
         ImGui::InputTextWithHint(r.id, r.hint, r.value, flags);
       else
         ImGui::InputText(r.id, r.value, flags);
+      hover_border(kHoverBorder);
       if (r.masked && ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) &&
           !app.session.connecting)
         out.push_back(act::Connect{});
@@ -55,6 +58,7 @@ void login_connect_row(App& app, Actions& out) {
     FontScope f(FontFamily::Bold, 15);
     clicked = button("Σύνδεση", ImVec2(120, 32));
   }
+  hover_border(kHoverBorder);
   ImGui::EndDisabled();
   if (clicked && enabled) out.push_back(act::Connect{});
   if (app.session.connecting) {
@@ -75,8 +79,10 @@ void certificate_prompt(App& app, Actions& out) {
       "(το εμφανίζει το πρόγραμμα εγκατάστασης). Αν συνδεόσασταν ήδη, σημαίνει ότι άλλαξε το πιστοποιητικό – "
       "ρωτήστε τον διαχειριστή.");
   if (button("Αποδοχή και σύνδεση")) out.push_back(act::AcceptCertificate{fingerprint});
+  hover_border(kHoverBorder);
   ImGui::SameLine();
   if (button("Άκυρο")) app.session.pending_fingerprint.reset();
+  hover_border(kHoverBorder);
 }
 
 void login_screen(App& app, Actions& out) {

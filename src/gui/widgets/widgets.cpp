@@ -74,6 +74,12 @@ void hover_hand(std::string_view tooltip) {
   }
 }
 
+void hover_border(ImU32 color) {
+  if (!ImGui::IsItemHovered()) return;
+  ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(), color,
+                                      ImGui::GetStyle().FrameRounding, 0, 1.0f);
+}
+
 Card::Card(float margin, float rounding, ImU32 fill, ImU32 border)
     : margin_(margin), rounding_(rounding), fill_(fill), border_(border) {
   ImDrawList* dl = ImGui::GetWindowDrawList();

@@ -22,6 +22,9 @@ void spinner(float radius = 8.0f);
 bool take_animation_request();
 // While the last item is hovered: the pointing hand and a tooltip.
 void hover_hand(std::string_view tooltip = {});
+// While the last item is hovered: its frame's border drawn again in `color` (ImGui has no
+// colour of its own for a hovered border).
+void hover_border(ImU32 color);
 
 // A filled, bordered frame around what is drawn while it lives (sized to its content).
 class Card {
