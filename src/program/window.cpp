@@ -128,6 +128,7 @@ int run_window() {
   int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
   std::string title = kTitle;
   bool fullscreen = false;
+  bool font_pixels_freed = false;
   auto handle = [&](SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
     if (e.type == SDL_QUIT) done = true;
@@ -172,6 +173,11 @@ int run_window() {
     glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (!font_pixels_freed) {
+      // The first frame uploaded the font texture; the atlas's own copy of it can go.
+      ImGui::GetIO().Fonts->ClearTexData();
+      font_pixels_freed = true;
+    }
 
     if (ui.screenshot) {
       bool ok = save_screenshot(window, *ui.screenshot);
@@ -192,7 +198,8 @@ int run_window() {
       SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       extra_frames = 2;
     }
-    if (take_animation_request()) request_repaint_after(ui, 1.0 / 30);
+    // A spinner turns at about ten frames a second: enough to show work goes on.
+    if (take_animation_request()) request_repaint_after(ui, 0.1);
     // A click takes effect in the frame its button is released in; draw two more so
     // what it changed is on screen without waiting for the next input.
     const ImGuiIO& io = ImGui::GetIO();

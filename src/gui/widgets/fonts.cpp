@@ -66,13 +66,19 @@ std::vector<unsigned char> read_file(const std::filesystem::path& p) {
 
 ImFont* add_face(const std::vector<unsigned char>& ttf, float size, const ImWchar* ranges, bool merge) {
   ImFontConfig cfg;
-  cfg.FontDataOwnedByAtlas = false;  // the registry keeps one copy of each file for every size
+  // Every face reads the one copy of its file the registry holds. Handed over as "owned"
+  // the atlas takes the pointer as it is (otherwise it copies the whole file per face);
+  // ownership is given back at once, so the atlas never frees it.
+  cfg.FontDataOwnedByAtlas = true;
   cfg.MergeMode = merge;
   cfg.OversampleH = 1;
   cfg.OversampleV = 1;
   cfg.PixelSnapH = true;
-  return registry().atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(ttf.data()), static_cast<int>(ttf.size()), size, &cfg,
-                                                    ranges);
+  ImFontAtlas* atlas = registry().atlas;
+  ImFont* font = atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(ttf.data()), static_cast<int>(ttf.size()), size,
+                                             &cfg, ranges);
+  atlas->ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
 }
 
 void add_wide_symbols(ImFont* font, float size) {
@@ -162,6 +168,11 @@ bool install_fonts(ImFontAtlas* atlas) {
     }
   }
   r.pending.clear();
+  // Built once, never rebuilt: the font files are not needed any more.
+  atlas->ClearInputData();
+  r.symbol_info = stbtt_fontinfo{};
+  r.have_symbols = false;
+  for (auto* ttf : {&r.regular_ttf, &r.bold_ttf, &r.mono_ttf, &r.symbol_ttf}) std::vector<unsigned char>().swap(*ttf);
   return true;
 }
 
