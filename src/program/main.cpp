@@ -4,7 +4,7 @@
 #include "program/window.h"
 
 int main() {
-  int status = run_window();
+  int status = run_window(std::chrono::steady_clock::now());
   // Workers are never joined: one may still be inside a request. Leaving without the
   // library exit handlers (OpenSSL's among them) lets it end with the process instead of
   // crashing on torn-down state.

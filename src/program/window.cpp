@@ -17,6 +17,7 @@
 
 #include "gui/shell/host.h"
 #include "platform/audio.h"
+#include "program/frame_stats.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/style.h"
@@ -59,7 +60,8 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
 
 }  // namespace
 
-int run_window() {
+int run_window(std::chrono::steady_clock::time_point start) {
+  FrameStats stats(start);
   // The font atlas takes the longest at start: build it while the window and GL open.
   auto atlas = std::make_unique<ImFontAtlas>();
   std::thread font_thread([a = atlas.get()] {
@@ -122,7 +124,7 @@ int run_window() {
     e.type = wake_event;
     SDL_PushEvent(&e);
   });
-  if (ui.screenshot_run) SDL_GL_SetSwapInterval(0);
+  if (ui.screenshot_run || stats.active()) SDL_GL_SetSwapInterval(0);
 
   bool done = false;
   int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
@@ -162,6 +164,7 @@ int run_window() {
     if (extra_frames > 0) --extra_frames;
     if (ui.repaint_at && *ui.repaint_at <= Clock::now()) ui.repaint_at.reset();
 
+    if (stats.active()) stats.frame_begin();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -173,6 +176,7 @@ int run_window() {
     glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (stats.active()) stats.frame_end();
     if (!font_pixels_freed) {
       // The first frame uploaded the font texture; the atlas's own copy of it can go.
       ImGui::GetIO().Fonts->ClearTexData();
@@ -186,6 +190,13 @@ int run_window() {
       std::_Exit(ok ? 0 : 1);
     }
     SDL_GL_SwapWindow(window);
+    if (stats.active()) {
+      if (stats.frame_shown()) {
+        stats.print();
+        std::_Exit(0);
+      }
+      extra_frames = std::max(extra_frames, 1);  // frames back to back while measuring
+    }
 
     if (ui.window_title) {
       title = *ui.window_title;
