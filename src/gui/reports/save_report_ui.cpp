@@ -36,6 +36,12 @@ bool save_report_dialog_ui(ReportState& r, Page page) {
 void save_report_window_ui(App& app, Actions& out) {
   ReportState& r = app.reports;
   if (!r.save_dialog_open) return;
+  // Over the page's upper part on first use, clear of the selection windows at its right
+  // and not exactly on the wizard, which is centred.
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  float nav = 250;
+  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + nav + (vp->WorkSize.x - nav) * 0.5f, vp->WorkPos.y + vp->WorkSize.y * 0.3f),
+                          ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
   bool open = true;
   bool save = false;
   if (ImGui::Begin("Αποθήκευση αναφοράς", &open,
