@@ -18,10 +18,14 @@ bool save_report_dialog_ui(ReportState& r, Page page) {
   ImGui::InputText("##save_name", &r.save_name);
   if (r.applied_saved_id)
     ImGui::Checkbox("Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)", &r.save_as_new);
+  // A wrap width of its own: the window takes its size from its contents, and a note that
+  // wrapped at the window's edge would make it tall before it has found its width.
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 400);
   label_wrapped(
       "Αποθηκεύονται: περίοδος, τμήματα, εσωτερικά και βάρδια. Το επίπεδο εξυπηρέτησης είναι πάντα αυτό των "
       "Ρυθμίσεων.",
       &colors::subtitle);
+  ImGui::PopTextWrapPos();
   bool enabled = !trim_unicode(r.save_name).empty();
   ImGui::BeginDisabled(!enabled);
   bool clicked;

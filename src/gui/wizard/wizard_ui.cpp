@@ -133,14 +133,14 @@ void options_step(WizardState& w, const Json& meta) {
   label("Βάρδια");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(260);
-  bool open = ImGui::BeginCombo("##wz_shift", nullptr, ImGuiComboFlags_CustomPreview);
+  if (ImGui::BeginCombo("##wz_shift", nullptr, ImGuiComboFlags_CustomPreview)) {
+    wizard_shift_selector(w, meta);
+    ImGui::EndCombo();
+  }
+  // The closed chooser's text, drawn as text (a shift's name may hold "##").
   if (ImGui::BeginComboPreview()) {
     label(wizard_shift_preview(w, meta));
     ImGui::EndComboPreview();
-  }
-  if (open) {
-    wizard_shift_selector(w, meta);
-    ImGui::EndCombo();
   }
   if (wizard_no_shifts(meta)) {
     ImGui::SameLine();
