@@ -8,14 +8,18 @@
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
 
-bool save_report_dialog_ui(ReportState& r, Page page) {
-  label("Τύπος: " + std::string(page_title(page)) + "  ·  Περίοδος: " +
-        std::string(period_preset_label(r.criteria.period)));
+void save_report_name_field(std::string& name) {
   ImGui::AlignTextToFramePadding();
   label("Όνομα");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(320);
-  ImGui::InputText("##save_name", &r.save_name);
+  ImGui::InputText("##save_name", &name);
+}
+
+bool save_report_dialog_ui(ReportState& r, Page page) {
+  label("Τύπος: " + std::string(page_title(page)) + "  ·  Περίοδος: " +
+        std::string(period_preset_label(r.criteria.period)));
+  save_report_name_field(r.save_name);
   if (r.applied_saved_id)
     ImGui::Checkbox("Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)", &r.save_as_new);
   // A wrap width of its own: the window takes its size from its contents, and a note that

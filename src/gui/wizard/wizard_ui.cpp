@@ -163,7 +163,7 @@ void name_step(WizardState& w, const Json& meta) {
     label_wrapped("Μπορεί να σταλεί αυτόματα με email: Ρυθμίσεις → Αποστολές email.", &colors::subtitle);
 }
 
-void step_contents(WizardState& w, const Json& meta) {
+void report_wizard_steps(WizardState& w, const Json& meta) {
   switch (std::min(w.step, WIZARD_STEPS - 1)) {
     case 0: kind_step(w); break;
     case 1: period_step(w); break;
@@ -203,7 +203,7 @@ bool wizard_window_ui(WizardState& w, const Json& meta) {
   float below = style.ItemSpacing.y * 3 + ImGui::GetTextLineHeightWithSpacing() + ImGui::GetFrameHeightWithSpacing();
   float height = std::clamp(ImGui::GetContentRegionAvail().y - below, 60.0f, 400.0f);
   ImGui::BeginChild("wizard_step", ImVec2(0, height), false);
-  step_contents(w, meta);
+  report_wizard_steps(w, meta);
   ImGui::EndChild();
   ImGui::Separator();
   // Worked out after the contents, so a change in this frame shows at once.
