@@ -17,12 +17,13 @@ void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std:
   }
 }
 
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload) {
+void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
+                     std::uint64_t seq) {
   if (!ctx.api) return;
   a.writes_in_flight += 1;
   a.admin_error.clear();
   a.admin_ok.clear();
-  start_admin_post(ctx, std::move(path), std::move(body), std::move(reload));
+  start_admin_post(ctx, std::move(path), std::move(body), std::move(reload), seq);
 }
 
 void admin_page_entry(AdminState& a, const JobContext& ctx, Page p) {

@@ -15,9 +15,10 @@ std::vector<std::string> page_resources(Page p);
 // without a server client.
 void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std::string>& names);
 
-// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards. Nothing
-// without a server client.
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload);
+// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards and
+// carries `seq` back. Nothing without a server client.
+void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
+                     std::uint64_t seq = 0);
 
 // Entering an administration page from another page: no form open, the first tab, no
 // banners, and the page's resources read again.

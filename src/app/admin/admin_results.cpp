@@ -95,7 +95,7 @@ void apply_admin_saved(App& app, AdminSaved& m) {
   if (!m.result) {
     // A write never ends the session, whatever the status.
     a.admin_error = api_error_text(m.result.error());
-    if (kind == AdminWriteKind::SavedReport) app.reports.report_error = a.admin_error;
+    if (kind == AdminWriteKind::SavedReport) saved_report_failed(app.reports, m.seq, a.admin_error);
     return;
   }
   const Json& reply = m.result.value();
@@ -106,7 +106,7 @@ void apply_admin_saved(App& app, AdminSaved& m) {
     default: a.admin_ok = "Αποθηκεύτηκε."; break;
   }
   if (kind == AdminWriteKind::SavedReport)
-    apply_saved_report_answer(app.reports, app.status_line, reply);
+    apply_saved_report_answer(app.reports, app.page, app.status_line, m.seq, reply);
   else if (kind == AdminWriteKind::Users)
     a.admin_form.password_input.clear();
 

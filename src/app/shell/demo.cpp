@@ -108,14 +108,8 @@ void setup_demo(App& app, const std::string& folder) {
     }
   }
   if (auto wiz = platform::env("ORVANTA_WIZARD"))
-    if (auto step = parse_demo_uint(*wiz)) {
-      open_report_wizard(app.wizard, r.criteria, meta);
-      if (app.wizard) {
-        // The wizard has six steps; a larger number shows the last one.
-        app.wizard->step = static_cast<std::size_t>(*step > 5 ? 5 : *step);
-        app.wizard->name = "Γραμματεία – προηγούμενος μήνας";
-      }
-    }
+    if (auto step = parse_demo_uint(*wiz))  // a number beyond the last step shows the last
+      open_demo_wizard(app.wizard, r.criteria, meta, static_cast<std::size_t>(*step > 5 ? 5 : *step));
   if (auto call = platform::env("ORVANTA_DETAIL")) {
     Json reply = load_demo_json(folder, "detail");
     CallDetailState st;

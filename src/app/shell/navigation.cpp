@@ -32,6 +32,7 @@ void change_page(App& app, Page p) {
   ReportState& r = app.reports;
   r.report_title.clear();
   r.applied_saved_id.reset();
+  r.definition_stamp += 1;  // a save in flight no longer names this page's definition
   r.search_text.clear();
   JobContext ctx = job_context(app);
   if (is_admin_page(p)) {
