@@ -143,17 +143,21 @@ TEST(Session, ALivePollOutAcrossLogoutAndLoginStillEnds) {
   };
   auto& api = app->session.api;
   ASSERT_TRUE(post_json(*api, "/_test/live", Json::parse(R"({"queues":[{"queue":"600","callers":[]}]})")).ok());
-  ASSERT_TRUE(post_json(*api, "/_test/live/delay", Json::parse(R"({"seconds":1.5})")).ok());
+  ASSERT_TRUE(post_json(*api, "/_test/live/hold", Json::object()).ok());
   poll_live(app->live, job_context(*app), true);
   ASSERT_TRUE(app->live.live_in_flight);
+  // The poll is waiting at the server before the user logs out.
+  auto held = [&] { return int_num(get_json(*api, "/_test/live/held").value(), "count") == 1; };
+  ASSERT_TRUE(frames_until(*app, held));
   logout(*app);
   app->session.password = "secret";
   connect(*app);
   ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   std::int64_t before = polls();
-  EXPECT_TRUE(app->live.live_in_flight) << "the slow poll is still out";
+  EXPECT_TRUE(app->live.live_in_flight) << "the held poll is still out";
   poll_live(app->live, job_context(*app), true);  // no second poll beside it
+  ASSERT_TRUE(post_json(*api, "/_test/live/release", Json::object()).ok());
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   EXPECT_TRUE(app->live.live.is_null()) << "the old session's reply is not shown";
   EXPECT_EQ(polls(), before + 1) << "only the slow poll was answered";
