@@ -138,6 +138,7 @@ TEST(WallboardMembers, ClockTimeInTheLocalZone) {
   EXPECT_EQ(format_clock_time(t + 13 * 3600, true), "06/01 00:00");
   EXPECT_EQ(format_clock_time(0, true), "–");
   EXPECT_EQ(format_clock_time(-1, false), "–");
+  EXPECT_EQ(format_clock_time(1e300, false), "–") << "beyond the calendar";
 }
 
 TEST(WallboardMembers, RowTexts) {
