@@ -2,7 +2,6 @@
 // the chime the sound option plays when it is switched on.
 #pragma once
 #include <variant>
-#include <vector>
 
 namespace act {
 struct SaveWallboardChoices {};
