@@ -85,6 +85,8 @@ void setup_demo(App& app, const std::string& folder) {
     if (!meta.is_object()) meta = Json::object();
     meta["me"] = Json{{"can_act", true}};
     app.config.my_ext = "102";
+    // The screenshot test of the wallboard's full-screen mode starts in it.
+    if (auto full = platform::env("ORVANTA_FULLSCREEN")) app.wallboard.fullscreen = *full == "1";
   } else if (is_report_page(app.page)) {
     Json reply = load_demo_json(folder, *page_report_key(app.page));
     r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), Json()};
