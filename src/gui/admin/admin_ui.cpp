@@ -1,5 +1,5 @@
 // The frame of every administration page: the heading row, the banners, the body in its
-// scroll area, dispatched by page.
+// scroll area, dispatched by page, and the question asked before a deletion.
 #include "gui/admin/admin_ui.h"
 #include "gui/admin/admin_pages_ui.h"
 
@@ -39,6 +39,38 @@ void admin_pages_ui(App& app, Actions& out) {
   }
 }
 
+namespace {
+// The question of a pending deletion, in a modal window over the page.
+void admin_confirm_ui(const AdminState& a, Actions& out) {
+  const char* id = "Επιβεβαίωση###admin_confirm";
+  bool asked = a.admin_confirm.has_value();
+  if (asked && !ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
+    return;
+  if (!asked) {
+    ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    return;
+  }
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
+  label(a.admin_confirm->question);
+  ImGui::PopTextWrapPos();
+  ImGui::Spacing();
+  ImGui::PushStyleColor(ImGuiCol_Text, colors::error);
+  bool yes = button("Διαγραφή");
+  ImGui::PopStyleColor();
+  ImGui::SameLine();
+  bool no = button("Άκυρο") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  if (yes || no) {
+    out.push_back(act::AnswerAdminConfirm{yes});
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+}  // namespace
+
 void admin_page_ui(App& app, Actions& out) {
   admin_header_ui(app, out);
   if (!app.admin.admin_error.empty()) label_wrapped(app.admin.admin_error, &colors::error);
@@ -47,5 +79,6 @@ void admin_page_ui(App& app, Actions& out) {
   ImGui::BeginChild("admin_scroll", ImVec2(0, 0), false);
   admin_pages_ui(app, out);
   ImGui::EndChild();
+  admin_confirm_ui(app.admin, out);
 }
 
