@@ -44,7 +44,8 @@ Table activity_table(const Json* reply, std::string_view search) {
   t.first_col_width = 140;
   t.call_list = true;
   const std::string needle = lower_unicode(search);
-  const Json items = extract_reply_items(reply);
+  // Read in place: the log can be long and is built on every frame.
+  const Json& items = reply ? as_list(member(*reply, "items")) : as_list(Json());
   for (const auto& item : items) {
     std::string code = json_text(member(item, "action"));
     Row row;
