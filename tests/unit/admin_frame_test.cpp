@@ -7,6 +7,7 @@
 #include "app/admin/users_page.h"
 #include "app/dispatch.h"
 #include "app/session/login.h"
+#include "app/shell/navigation.h"
 #include "net/api_client.h"
 #include "test_app.h"
 
@@ -77,6 +78,24 @@ TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   EXPECT_EQ(a.admin_search, "maria") << "the log's search is kept across pages";
   EXPECT_EQ(a.admin_resources.count("users"), 1u) << "the cache is never emptied on entry";
   EXPECT_TRUE(a.read_sent.empty()) << "no client, no reads";
+}
+
+TEST(AdminFrame, ThePasswordEndsWithItsPage) {
+  for (Page to : {Page::Summary, Page::Live, Page::Shifts}) {
+    TestApp t;
+    t->page = Page::Users;
+    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.record = new_user_record();
+    t->admin.admin_form.password_input = "typed secret";
+    change_page(*t, to);
+    EXPECT_TRUE(t->admin.admin_form.password_input.empty()) << static_cast<int>(to);
+  }
+  // "Άνοιγμα" on the saved reports leaves the administration too.
+  TestApp t;
+  t->admin.admin_form.password_input = "typed secret";
+  Actions acts{act::OpenSavedReport{Json::parse(R"({"type":"summary"})")}};
+  apply_actions(*t, acts);
+  EXPECT_TRUE(t->admin.admin_form.password_input.empty());
 }
 
 TEST(AdminFrame, ThePasswordEndsWithTheSession) {

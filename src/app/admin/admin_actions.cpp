@@ -14,6 +14,7 @@ void apply_feature_action(App& app, AdminAction& action) {
         } else if constexpr (std::is_same_v<T, act::AdminWrite>) {
           post_and_reload(admin, job_context(app), std::move(a.path), std::move(a.body), std::move(a.reload));
         } else if constexpr (std::is_same_v<T, act::OpenSavedReport>) {
+          admin.admin_form.password_input.clear();  // the page is left
           apply_saved_report(app.reports, app.page, app.session.meta, a.definition);
           run_report(app.reports, app.page, app.session.meta, job_context(app));
         } else if constexpr (std::is_same_v<T, act::AskAdminConfirm>) {
