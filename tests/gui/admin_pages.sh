@@ -81,7 +81,8 @@ shifts)
   xdotool mousemove --window "$win" 641 202 click 1  # «Επεξεργασία» of the third shift
   wait_shot edit --color-in 640 350 760 372 $tick 30 --color-in 437 383 516 404 $red 20
   xdotool mousemove --window "$win" 476 393 click 1  # «Διαγραφή»: the question first
-  wait_shot question --ink 545 412 815 436 200 --color-in 547 444 626 465 $red 20
+  # The question over the page, which is faded until it is answered.
+  wait_shot question --ink 545 412 815 436 200 --color-in 547 444 626 465 $red 20 --color-max 437 383 516 404 $red 0
   xdotool mousemove --window "$win" 662 454 click 1  # «Άκυρο»
   wait_shot declined --color-max 539 387 821 473 $red 0 --color-in 437 383 516 404 $red 20
   ;;

@@ -40,34 +40,30 @@ void admin_pages_ui(App& app, Actions& out) {
 }
 
 namespace {
-// The question of a pending deletion, in a modal window over the page.
+// The question of a pending deletion, in a small window over the page. Not an ImGui modal:
+// a modal left open while another screen is drawn (the login screen after an expired
+// session) would block every click there.
 void admin_confirm_ui(const AdminState& a, Actions& out) {
-  const char* id = "Επιβεβαίωση###admin_confirm";
-  bool asked = a.admin_confirm.has_value();
-  if (asked && !ImGui::IsPopupOpen(id)) ImGui::OpenPopup(id);
+  if (!a.admin_confirm) return;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
-    return;
-  if (!asked) {
-    ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
-    return;
+  ImGui::SetNextWindowFocus();  // kept above the page it asks about
+  bool open = true;
+  bool yes = false, no = false;
+  if (ImGui::Begin("Επιβεβαίωση###admin_confirm", &open,
+                   ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
+    label(a.admin_confirm->question);
+    ImGui::PopTextWrapPos();
+    ImGui::Spacing();
+    ImGui::PushStyleColor(ImGuiCol_Text, colors::error);
+    yes = button("Διαγραφή");
+    ImGui::PopStyleColor();
+    ImGui::SameLine();
+    no = button("Άκυρο") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   }
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 460);
-  label(a.admin_confirm->question);
-  ImGui::PopTextWrapPos();
-  ImGui::Spacing();
-  ImGui::PushStyleColor(ImGuiCol_Text, colors::error);
-  bool yes = button("Διαγραφή");
-  ImGui::PopStyleColor();
-  ImGui::SameLine();
-  bool no = button("Άκυρο") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
-  if (yes || no) {
-    out.push_back(act::AnswerAdminConfirm{yes});
-    ImGui::CloseCurrentPopup();
-  }
-  ImGui::EndPopup();
+  ImGui::End();
+  if (yes || no || !open) out.push_back(act::AnswerAdminConfirm{yes});
 }
 }  // namespace
 
@@ -77,7 +73,11 @@ void admin_page_ui(App& app, Actions& out) {
   if (!app.admin.admin_ok.empty()) label_wrapped(app.admin.admin_ok, &colors::success);
   ImGui::Separator();
   ImGui::BeginChild("admin_scroll", ImVec2(0, 0), false);
+  // While a deletion is asked, the page under the question waits for the answer.
+  bool asking = app.admin.admin_confirm.has_value();
+  if (asking) ImGui::BeginDisabled();
   admin_pages_ui(app, out);
+  if (asking) ImGui::EndDisabled();
   ImGui::EndChild();
   admin_confirm_ui(app.admin, out);
 }
