@@ -3,7 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json_read.h"
 
@@ -16,6 +18,14 @@ struct AdminFormState {
   Json record;
 };
 
+// A write that waits for the user's yes (a deletion), with the question naming the record.
+struct AdminConfirm {
+  std::string question;
+  std::string path;
+  Json body;
+  std::vector<std::string> reload;
+};
+
 struct AdminState {
   AdminFormState admin_form;
   std::string admin_ok;     // success banner; empty: none
@@ -23,6 +33,7 @@ struct AdminState {
   std::string admin_search;  // the activity log's search, kept across pages
   std::map<std::string, Json> admin_resources;  // last good reply of GET "/{name}"
   std::uint64_t admin_tab = 0;                  // the e-mail page's tab
+  std::optional<AdminConfirm> admin_confirm;    // the question on screen, if any
   int writes_in_flight = 0;
   // Reads carry a number per resource, so a late reply never replaces a newer one.
   std::uint64_t last_read = 0;

@@ -64,6 +64,7 @@ void logout(App& app) {
   a.admin_resources.clear();
   a.read_applied.clear();
   a.admin_form = AdminFormState{};
+  a.admin_confirm.reset();
   a.admin_ok.clear();
   a.admin_error.clear();
 }

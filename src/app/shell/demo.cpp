@@ -8,6 +8,7 @@
 
 #include "model/collectors.h"
 #include "platform/platform.h"
+#include "app/admin/admin.h"
 #include "app/reports/report_run.h"
 #include "app/wizard/wizard.h"
 
@@ -97,6 +98,7 @@ void setup_demo(App& app, const std::string& folder) {
     Json v = load_demo_json(folder, std::string("admin_") + name);
     if (!v.is_null()) app.admin.admin_resources[name] = std::move(v);
   }
+  if (auto form = platform::env("ORVANTA_FORM")) demo_open_form(app.admin, *form);
   if (auto tab = platform::env("ORVANTA_TAB"))
     if (auto n = parse_demo_uint(*tab)) app.admin.admin_tab = *n;
   if (auto closed = platform::env("ORVANTA_NAVCLOSED")) {

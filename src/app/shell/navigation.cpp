@@ -34,6 +34,7 @@ void change_page(App& app, Page p) {
   r.applied_saved_id.reset();
   r.definition_stamp += 1;  // a save in flight no longer names this page's definition
   r.search_text.clear();
+  app.admin.admin_form.password_input.clear();  // a typed password never outlives its page
   JobContext ctx = job_context(app);
   if (is_admin_page(p)) {
     admin_page_entry(app.admin, ctx, p);
