@@ -13,6 +13,9 @@ struct AdminWrite {
   Json body;
   std::vector<std::string> reload;
 };
+// The settings form's «Αποθήκευση» and «Επιλογή εικόνας…».
+struct SaveSettings {};
+struct PickLogo {};
 }  // namespace act
 
-using AdminAction = std::variant<act::ReloadAdmin, act::AdminWrite>;
+using AdminAction = std::variant<act::ReloadAdmin, act::AdminWrite, act::SaveSettings, act::PickLogo>;

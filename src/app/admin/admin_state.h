@@ -2,8 +2,11 @@
 // the requests in flight.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json_read.h"
 
@@ -14,6 +17,23 @@ struct AdminFormState {
   std::string password_input;   // the users form's password; never filled from a record
   std::string recipients_text;  // the schedules form's recipients as one text
   Json record;
+};
+
+// A write that waits for the user's yes (sending a schedule now mails real recipients).
+struct AdminConfirm {
+  std::string question;
+  std::string yes;  // the confirming button's text
+  std::string path;
+  Json body;
+  std::vector<std::string> reload;
+  std::uint64_t session = 0;  // a question of an earlier session is dropped
+};
+
+// A settings save in flight: the company it carries becomes the window title only when
+// the server confirms it.
+struct SettingsSave {
+  std::uint64_t session = 0;
+  std::string company;
 };
 
 struct AdminState {
@@ -28,6 +48,8 @@ struct AdminState {
   std::uint64_t last_read = 0;
   std::map<std::string, std::uint64_t> read_sent;
   std::map<std::string, std::uint64_t> read_applied;
+  std::optional<AdminConfirm> admin_confirm;  // shown as a question until answered
+  std::deque<SettingsSave> settings_saves;    // in the order they were sent
 };
 
 inline bool admin_busy(const AdminState& a) { return a.writes_in_flight > 0; }
