@@ -92,11 +92,11 @@ void test_row(const Json& record, bool busy, bool& test) {
   PbStatusLine status = pb_status_line(json_text(member(record, "pb_status")), json_text(member(record, "pb_refresh")));
   if (!status.line) return;
   ImGui::SameLine();
-  ImGui::BeginGroup();
   ImGui::AlignTextToFramePadding();
   small_note(status.line->text, tone_color(status.line->tone));
-  if (!status.warning.empty()) small_note(status.warning, colors::error);
-  ImGui::EndGroup();
+  if (status.warning.empty()) return;
+  ImGui::SameLine();
+  small_note(status.warning, colors::error);
 }
 }  // namespace
 
