@@ -2,7 +2,9 @@
 // as one texture until the logo text changes, and a logo that failed stays failed.
 #include <imgui.h>
 
-#define GL_SILENCE_DEPRECATION
+#ifdef _WIN32
+#include <windows.h>  // the system's GL header needs its declarations first
+#endif
 #include <GL/gl.h>
 
 #include <cstdint>
