@@ -61,7 +61,7 @@ TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   a.admin_form.kind = "users";
   a.admin_form.record = Json::parse(R"({"id":1})");
   a.admin_form.password_input = "typed secret";
-  a.admin_confirm = AdminConfirm{"?", "/shifts/delete", Json::object(), {}};
+  a.admin_confirm = AdminConfirm{"?", "Διαγραφή", "/shifts/delete", Json::object(), {}};
   a.admin_tab = 2;
   a.admin_ok = "ok";
   a.admin_error = "err";
@@ -291,7 +291,7 @@ TEST(AdminFrame, ConfirmedDeletionIsPosted) {
   NoThreads no_threads;
   TestApp t;
   give_client(*t);
-  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "/shifts/delete", Json::parse(R"({"id":5})"), {"shifts"}}},
+  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "Διαγραφή", "/shifts/delete", Json::parse(R"({"id":5})"), {"shifts"}}},
                act::AnswerAdminConfirm{true}, act::AnswerAdminConfirm{true}};
   apply_actions(*t, acts);
   EXPECT_FALSE(t->admin.admin_confirm);

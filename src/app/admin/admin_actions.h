@@ -18,14 +18,17 @@ struct AdminWrite {
 struct OpenSavedReport {
   Json definition;
 };
-// Puts a question before a write (a deletion); the answer posts it or drops it.
+// Puts a question before a write; the answer posts it or drops it.
 struct AskAdminConfirm {
   AdminConfirm confirm;
 };
 struct AnswerAdminConfirm {
   bool yes = false;
 };
+// The settings form's «Αποθήκευση» and «Επιλογή εικόνας…».
+struct SaveSettings {};
+struct PickLogo {};
 }  // namespace act
 
-using AdminAction =
-    std::variant<act::ReloadAdmin, act::AdminWrite, act::OpenSavedReport, act::AskAdminConfirm, act::AnswerAdminConfirm>;
+using AdminAction = std::variant<act::ReloadAdmin, act::AdminWrite, act::OpenSavedReport, act::AskAdminConfirm,
+                                 act::AnswerAdminConfirm, act::SaveSettings, act::PickLogo>;

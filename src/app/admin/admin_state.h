@@ -2,6 +2,7 @@
 // the requests in flight.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,12 +19,22 @@ struct AdminFormState {
   Json record;
 };
 
-// A write that waits for the user's yes (a deletion), with the question naming the record.
+// A write that waits for the user's yes: a deletion, or sending a schedule now (it mails
+// real recipients), with the question naming the record.
 struct AdminConfirm {
   std::string question;
+  std::string yes;  // the confirming button's text
   std::string path;
   Json body;
   std::vector<std::string> reload;
+  std::uint64_t session = 0;  // a question of an earlier session is dropped
+};
+
+// A settings save in flight: the company it carries becomes the window title only when
+// the server confirms it.
+struct SettingsSave {
+  std::uint64_t session = 0;
+  std::string company;
 };
 
 struct AdminState {
@@ -39,6 +50,7 @@ struct AdminState {
   std::uint64_t last_read = 0;
   std::map<std::string, std::uint64_t> read_sent;
   std::map<std::string, std::uint64_t> read_applied;
+  std::deque<SettingsSave> settings_saves;    // in the order they were sent
 };
 
 inline bool admin_busy(const AdminState& a) { return a.writes_in_flight > 0; }

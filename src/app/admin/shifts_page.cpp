@@ -76,6 +76,6 @@ std::optional<AdminConfirm> shift_delete_confirm(const Json& record) {
   if (!id) return std::nullopt;
   Json body = Json::object();
   body["id"] = member(record, "id");
-  return AdminConfirm{"Να διαγραφεί η βάρδια «" + json_text(member(record, "name")) + "»;", "/shifts/delete",
+  return AdminConfirm{"Να διαγραφεί η βάρδια «" + json_text(member(record, "name")) + "»;", "Διαγραφή", "/shifts/delete",
                       std::move(body), {"shifts"}};
 }

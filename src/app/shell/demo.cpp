@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/admin/admin.h"
 #include "model/collectors.h"
 #include "platform/platform.h"
 #include "app/admin/admin.h"
@@ -101,6 +102,17 @@ void setup_demo(App& app, const std::string& folder) {
   if (auto form = platform::env("ORVANTA_FORM")) demo_open_form(app.admin, *form);
   if (auto tab = platform::env("ORVANTA_TAB"))
     if (auto n = parse_demo_uint(*tab)) app.admin.admin_tab = *n;
+  // ORVANTA_FORM=<resource>:<index> opens that record of the demo reply in its form.
+  if (auto form = platform::env("ORVANTA_FORM")) {
+    std::string_view f(*form);
+    auto colon = f.find(':');
+    if (colon != std::string_view::npos)
+      if (auto index = parse_demo_uint(f.substr(colon + 1))) {
+        std::string kind(f.substr(0, colon));
+        Json items = extract_reply_items(admin_resource(app.admin, kind));
+        if (*index < items.size()) open_record_form(app.admin.admin_form, kind, items[*index]);
+      }
+  }
   if (auto closed = platform::env("ORVANTA_NAVCLOSED")) {
     app.config.nav_closed.clear();
     std::string_view rest(*closed);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/admin/admin.h"
+#include "app/admin/email_page.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
@@ -43,8 +44,8 @@ namespace {
 // The question of a pending deletion, in a small window over the page. Not an ImGui modal:
 // a modal left open while another screen is drawn (the login screen after an expired
 // session) would block every click there.
-void admin_confirm_ui(const AdminState& a, Actions& out) {
-  if (!a.admin_confirm) return;
+void admin_confirm_ui(AdminState& a, std::uint64_t session, Actions& out) {
+  if (!pending_confirm(a, session)) return;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(vp->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
   ImGui::SetNextWindowFocus();  // kept above the page it asks about
@@ -57,7 +58,7 @@ void admin_confirm_ui(const AdminState& a, Actions& out) {
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
     ImGui::PushStyleColor(ImGuiCol_Text, colors::error);
-    yes = button("Διαγραφή");
+    yes = button(a.admin_confirm->yes);
     ImGui::PopStyleColor();
     ImGui::SameLine();
     no = button("Άκυρο") || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
@@ -79,6 +80,6 @@ void admin_page_ui(App& app, Actions& out) {
   admin_pages_ui(app, out);
   if (asking) ImGui::EndDisabled();
   ImGui::EndChild();
-  admin_confirm_ui(app.admin, out);
+  admin_confirm_ui(app.admin, app.session.session, out);
 }
 
