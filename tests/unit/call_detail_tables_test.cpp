@@ -1,7 +1,9 @@
 // The call window's two tables from GET /call/{id} replies: legs and queue events.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
+#include <set>
 
 #include "app/call_detail/call_detail_tables.h"
 
@@ -180,4 +182,19 @@ TEST(CallDetailTables, RowsKeepTheReplyOrder) {
   EXPECT_EQ(legs.rows[2][2].text, "3");
   EXPECT_EQ(events.rows[0][3].text, "B");
   EXPECT_EQ(events.rows[1][3].text, "A");
+}
+
+TEST(CallDetailTables, TheDemoCallShowsEveryKindOfRow) {
+  std::ifstream in(ORVANTA_SOURCE_DIR "/demo/detail.json");
+  Json reply = Json::parse(in, nullptr, false);
+  auto [legs, events] = build_call_detail(reply);
+  std::set<std::string> labels, results;
+  for (const auto& r : events.rows) labels.insert(r[3].text);
+  for (const auto& r : legs.rows) results.insert(r[4].text);
+  for (const char* code : {"ENTERQUEUE", "CONNECT", "ABANDON", "EXITWITHTIMEOUT", "RINGNOANSWER", "RINGCANCELED",
+                           "COMPLETEAGENT", "COMPLETECALLER", "BLINDTRANSFER", "DID"})
+    EXPECT_TRUE(labels.count(describe_queue_event(code, {}).label)) << code;
+  EXPECT_GE(legs.rows.size(), 5u);
+  EXPECT_GE(results.size(), 4u);
+  EXPECT_TRUE(flag(member(reply, "recording"), "available"));
 }
