@@ -111,9 +111,9 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   ASSERT_TRUE(app.wizard);
   EXPECT_EQ(app.wizard->step, 5u);
   EXPECT_EQ(app.wizard->name, "Γραμματεία – προηγούμενος μήνας");
-  ASSERT_TRUE(app.call.call_detail);
-  EXPECT_EQ(app.call.call_detail->call_id, "1700.42");
-  EXPECT_FALSE(app.call.call_detail->recording_only);
+  ASSERT_TRUE(app.call.open_call);
+  EXPECT_EQ(app.call.open_call->id, "1700.42");
+  EXPECT_FALSE(app.call.open_call->recording_only);
   EXPECT_EQ(app.demo->demo_shot, "/tmp/x.png");
 }
 

@@ -127,12 +127,12 @@ TEST(CallLinks, RecordingPrefixIsExact) {
                         {"1700.5", "1700.5", false},   {"", "", false}};
   for (const auto& c : cases) {
     CallLink l = parse_call_link(c.link);
-    EXPECT_EQ(l.call_id, c.id) << c.link;
+    EXPECT_EQ(l.id, c.id) << c.link;
     EXPECT_EQ(l.recording, c.rec) << c.link;
   }
   App app;  // no server client: a click does nothing
   open_call_link(app.call, job_context(app), "rec:1");
-  EXPECT_FALSE(app.call.call_detail);
+  EXPECT_FALSE(app.call.open_call);
 }
 
 TEST(HeaderClick, TablesCountedAcrossGroups) {

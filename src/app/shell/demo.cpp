@@ -10,6 +10,7 @@
 #include "model/collectors.h"
 #include "platform/platform.h"
 #include "app/admin/admin.h"
+#include "app/call_detail/recording.h"
 #include "app/reports/report_run.h"
 #include "app/wizard/wizard.h"
 
@@ -126,14 +127,7 @@ void setup_demo(App& app, const std::string& folder) {
   if (auto wiz = platform::env("ORVANTA_WIZARD"))
     if (auto step = parse_demo_uint(*wiz))  // a number beyond the last step shows the last
       open_demo_wizard(app.wizard, r.criteria, meta, static_cast<std::size_t>(*step > 5 ? 5 : *step));
-  if (auto call = platform::env("ORVANTA_DETAIL")) {
-    Json reply = load_demo_json(folder, "detail");
-    CallDetailState st;
-    st.call_id = *call;
-    st.tables = build_call_detail(reply);
-    st.reply = std::move(reply);
-    app.call.call_detail = std::move(st);
-  }
+  if (auto call = platform::env("ORVANTA_DETAIL")) open_call_with_reply(app.call, *call, load_demo_json(folder, "detail"));
   DemoState d;
   d.demo_shot = platform::env("ORVANTA_SHOT");
   app.ui.screenshot_run = d.demo_shot.has_value();
