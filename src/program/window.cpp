@@ -57,6 +57,23 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
   return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
 }
 
+// The window's size: 1360 x 860, or in demo mode ORVANTA_SIZE ("1920x1080") for
+// screenshots at other widths; a value that does not read, or is below the minimum, is
+// ignored.
+void window_size(int& w, int& h) {
+  w = 1360;
+  h = 860;
+  const char* demo = std::getenv("ORVANTA_DEMO");
+  const char* size = std::getenv("ORVANTA_SIZE");
+  if (!demo || !size) return;
+  int sw = 0, sh = 0;
+  char end = 0;
+  if (std::sscanf(size, "%dx%d%c", &sw, &sh, &end) != 2) return;
+  if (sw < 980 || sh < 600 || sw > 16384 || sh > 16384) return;
+  w = sw;
+  h = sh;
+}
+
 }  // namespace
 
 int run_window() {
@@ -84,7 +101,9 @@ int run_window() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1360, 860,
+  int width = 0, height = 0;
+  window_size(width, height);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "Error: %s\n", SDL_GetError());
