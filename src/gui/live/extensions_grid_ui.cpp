@@ -47,7 +47,7 @@ std::string fitted(const Line& line, const std::string& text, float max_w) {
 }
 
 void draw_text(ImDrawList* dl, const Line& line, ImVec2 pos, ImU32 color, const std::string& t, const ImVec4& clip) {
-  dl->AddText(font_of(line), line.height, pos, color, t.c_str(), t.c_str() + t.size(), 0.0f, &clip);
+  draw_list_text(dl, font_of(line), line.height, pos, color, t, clip);
 }
 
 void draw_tile_contents(const Tile& tile, ImVec2 p) {

@@ -1,10 +1,10 @@
 #include "gui/live/live_draw_ui.h"
 
-#include "gui/widgets/widgets.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <string>
+
+#include "gui/widgets/widgets.h"
 
 LiveFrame::LiveFrame(float margin_x, float margin_y, float rounding, Rgb fill, Rgb stroke)
     : dl_(ImGui::GetWindowDrawList()),
@@ -65,6 +65,12 @@ void CentredRow::next_at_right(float item_height, float right, float width) {
   next(item_height);
   float x = std::max(ImGui::GetCursorScreenPos().x, right - width);
   ImGui::SetCursorScreenPos(ImVec2(x, ImGui::GetCursorScreenPos().y));
+}
+
+void draw_list_text(ImDrawList* dl, ImFont* font, float size, ImVec2 pos, ImU32 color, const std::string& text,
+                    const ImVec4& clip) {
+  const char* end = text.c_str() + text.size();
+  dl->AddText(font, size, pos, color, text.c_str(), end, 0.0f, &clip);
 }
 
 float text_width(std::string_view text, FontFamily family, float size) {

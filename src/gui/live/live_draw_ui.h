@@ -3,6 +3,7 @@
 #pragma once
 #include <imgui.h>
 
+#include <string>
 #include <string_view>
 
 #include "app/live/live_colors.h"
@@ -60,6 +61,10 @@ class ClipRight {
 
 // A label that wraps (where the frame says), in a size and colour.
 void wrapped_label(std::string_view text, float size, const ImVec4* color);
+
+// Text drawn straight into a draw list (tiles, a title bar), cut at `clip`.
+void draw_list_text(ImDrawList* dl, ImFont* font, float size, ImVec2 pos, ImU32 color, const std::string& text,
+                    const ImVec4& clip);
 
 // The width of a text in a family and size.
 float text_width(std::string_view text, FontFamily family, float size);

@@ -33,8 +33,7 @@ void draw_title_text(const std::string& title) {
   ImVec2 pos(bar.Min.x + s.FramePadding.x, bar.Min.y + s.FramePadding.y);
   std::string text = ui_text(title);
   w->DrawList->PushClipRect(ImVec2(bar.Min.x, bar.Min.y), ImVec2(bar.Max.x, bar.Max.y), false);
-  w->DrawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(), pos, ImGui::GetColorU32(ImGuiCol_Text), text.c_str(),
-                       text.c_str() + text.size(), 0.0f, &clip);
+  draw_list_text(w->DrawList, ImGui::GetFont(), ImGui::GetFontSize(), pos, ImGui::GetColorU32(ImGuiCol_Text), text, clip);
   w->DrawList->PopClipRect();
 }
 
