@@ -19,7 +19,16 @@ constexpr float kBodySize = 14;  // the default text size
 std::string_view pause_text(bool paused) {
   return paused ? ext_window_text::resume_button : ext_window_text::pause_button;
 }
+
 }  // namespace
+
+CardMetrics card_metrics() {
+  float pad = ImGui::GetStyle().FramePadding.x * 2;
+  return {text_height(FontFamily::Proportional, kBodySize), text_height(FontFamily::Proportional, g::small_size),
+          text_height(FontFamily::Bold, g::header_size),
+          text_width(ext_window_text::pause_button, FontFamily::Proportional, kBodySize) + pad,
+          text_width(ext_window_text::resume_button, FontFamily::Proportional, kBodySize) + pad};
+}
 
 void member_pause_button(bool paused, std::optional<Json>& action, const Json& queue, const Json& member) {
   std::string text = ui_text(pause_text(paused)) + "##pause";
@@ -28,9 +37,8 @@ void member_pause_button(bool paused, std::optional<Json>& action, const Json& q
 
 void queue_waiting_label(const QueueCard& card) { label_colored(card.waiting_text, to_vec4(card.waiting_color)); }
 
-void queue_card_header_ui(const QueueCard& card, float right) {
-  float bold_h = text_height(FontFamily::Bold, g::header_size);
-  float body_h = text_height(FontFamily::Proportional, kBodySize);
+void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics& mx) {
+  float bold_h = mx.bold_h, body_h = mx.body_h;
   CentredRow row(std::max(bold_h, body_h));
   float count_w = text_width(card.waiting_text, FontFamily::Proportional, kBodySize);
   float spacing = ImGui::GetStyle().ItemSpacing.x;
@@ -44,13 +52,16 @@ void queue_card_header_ui(const QueueCard& card, float right) {
 }
 
 void queue_member_row_ui(const MemberRow& m, const Json& queue, bool can_act, std::optional<Json>& action,
-                         float right) {
-  float body_h = text_height(FontFamily::Proportional, kBodySize);
-  float small_h = text_height(FontFamily::Proportional, g::small_size);
-  CentredRow row(std::max({g::dot_box, body_h, small_h}));  // a small button is one body line high
+                         float right, const CardMetrics& mx) {
+  float body_h = mx.body_h, small_h = mx.small_h;
+  float row_h = std::max({g::dot_box, body_h, small_h});  // a small button is one body line high
+  if (!ImGui::IsRectVisible(ImVec2(1, row_h))) {
+    ImGui::Dummy(ImVec2(0, row_h));  // scrolled out of view: only its place
+    return;
+  }
+  CentredRow row(row_h);
 
-  float button_w = text_width(pause_text(m.paused), FontFamily::Proportional, kBodySize) +
-                   ImGui::GetStyle().FramePadding.x * 2;
+  float button_w = m.paused ? mx.resume_w : mx.pause_w;
   float text_right = can_act ? right - button_w - ImGui::GetStyle().ItemSpacing.x : right;
 
   row.next(g::dot_box);
@@ -75,12 +86,13 @@ void queue_member_row_ui(const MemberRow& m, const Json& queue, bool can_act, st
 void queue_card_ui(const QueueCard& card, bool can_act, std::optional<Json>& action) {
   LiveFrame frame(g::margin_x, g::margin_y, g::rounding, card.fill, live_colors::card_stroke);
   float right = frame.inner_right();
-  queue_card_header_ui(card, right);
+  CardMetrics mx = card_metrics();
+  queue_card_header_ui(card, right, mx);
   ImVec4 waiting = to_vec4(live_colors::error);
   for (const auto& line : card.caller_lines) label_wrapped(line, &waiting);
   for (std::size_t i = 0; i < card.members.size(); ++i) {
     ImGui::PushID(static_cast<int>(i));
-    queue_member_row_ui(card.members[i], *card.queue, can_act, action, right);
+    queue_member_row_ui(card.members[i], *card.queue, can_act, action, right, mx);
     ImGui::PopID();
   }
   ImVec4 hint = to_vec4(live_colors::hint);
