@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,32 @@ void window_size(int& w, int& h) {
   if (sw < 980 || sh < 600 || sw > 16384 || sh > 16384) return;
   w = sw;
   h = sh;
+}
+
+// The frame's draw data as one number. A frame whose drawing is exactly what is already
+// on screen is not rendered again: timed repaints (the live pages' 0.5 s) often change
+// nothing visible, and a software renderer pays for every frame it rasterises.
+std::size_t draw_data_hash(const ImDrawData* d) {
+  std::size_t h = 0;
+  auto mix = [&h](const void* p, std::size_t n) {
+    std::size_t v = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix(&d->DisplaySize, sizeof d->DisplaySize);
+  mix(&d->FramebufferScale, sizeof d->FramebufferScale);
+  for (int l = 0; l < d->CmdListsCount; ++l) {
+    const ImDrawList* list = d->CmdLists[l];
+    mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : list->CmdBuffer) {
+      std::size_t fields[] = {static_cast<std::size_t>(c.ElemCount), static_cast<std::size_t>(c.IdxOffset),
+                              static_cast<std::size_t>(c.VtxOffset), reinterpret_cast<std::size_t>(c.TextureId),
+                              reinterpret_cast<std::size_t>(c.UserCallback)};
+      mix(fields, sizeof fields);
+      mix(&c.ClipRect, sizeof c.ClipRect);
+    }
+  }
+  return h;
 }
 
 }  // namespace
@@ -147,8 +175,13 @@ int run_window() {
   int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
   std::string title = kTitle;
   bool fullscreen = false;
+  // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
+  // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
+  std::size_t shown = 0;
+  bool shown_stale = true;
   auto handle = [&](SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
         e.window.windowID == SDL_GetWindowID(window))
@@ -185,20 +218,25 @@ int run_window() {
     ImGui::NewFrame();
     app->frame();
     ImGui::Render();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
+    if (ui.screenshot || shown_stale || shown != drawn) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+      glViewport(0, 0, dw, dh);
+      glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
-    if (ui.screenshot) {
-      bool ok = save_screenshot(window, *ui.screenshot);
-      if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
-      std::fflush(stderr);
-      std::_Exit(ok ? 0 : 1);
+      if (ui.screenshot) {
+        bool ok = save_screenshot(window, *ui.screenshot);
+        if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      }
+      SDL_GL_SwapWindow(window);
+      shown = drawn;
+      shown_stale = false;
     }
-    SDL_GL_SwapWindow(window);
 
     if (ui.window_title) {
       title = *ui.window_title;
@@ -210,6 +248,7 @@ int run_window() {
       fullscreen = want_full;
       SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       extra_frames = 2;
+      shown_stale = true;
     }
     if (take_animation_request()) request_repaint_after(ui, 1.0 / 30);
     // A click takes effect in the frame its button is released in; draw two more so
