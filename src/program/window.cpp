@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,49 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
   return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
 }
 
+// The window's size: 1360 x 860, or in demo mode ORVANTA_SIZE ("1920x1080") for
+// screenshots at other widths; a value that does not read, or is below the minimum, is
+// ignored.
+void window_size(int& w, int& h) {
+  w = 1360;
+  h = 860;
+  const char* demo = std::getenv("ORVANTA_DEMO");
+  const char* size = std::getenv("ORVANTA_SIZE");
+  if (!demo || !size) return;
+  int sw = 0, sh = 0;
+  char end = 0;
+  if (std::sscanf(size, "%dx%d%c", &sw, &sh, &end) != 2) return;
+  if (sw < 980 || sh < 600 || sw > 16384 || sh > 16384) return;
+  w = sw;
+  h = sh;
+}
+
+// The frame's draw data as one number. A frame whose drawing is exactly what is already
+// on screen is not rendered again: timed repaints (the live pages' 0.5 s) often change
+// nothing visible, and a software renderer pays for every frame it rasterises.
+std::size_t draw_data_hash(const ImDrawData* d) {
+  std::size_t h = 0;
+  auto mix = [&h](const void* p, std::size_t n) {
+    std::size_t v = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix(&d->DisplaySize, sizeof d->DisplaySize);
+  mix(&d->FramebufferScale, sizeof d->FramebufferScale);
+  for (int l = 0; l < d->CmdListsCount; ++l) {
+    const ImDrawList* list = d->CmdLists[l];
+    mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : list->CmdBuffer) {
+      std::size_t fields[] = {static_cast<std::size_t>(c.ElemCount), static_cast<std::size_t>(c.IdxOffset),
+                              static_cast<std::size_t>(c.VtxOffset), reinterpret_cast<std::size_t>(c.TextureId),
+                              reinterpret_cast<std::size_t>(c.UserCallback)};
+      mix(fields, sizeof fields);
+      mix(&c.ClipRect, sizeof c.ClipRect);
+    }
+  }
+  return h;
+}
+
 }  // namespace
 
 int run_window(std::chrono::steady_clock::time_point start) {
@@ -86,7 +131,9 @@ int run_window(std::chrono::steady_clock::time_point start) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1360, 860,
+  int width = 0, height = 0;
+  window_size(width, height);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "Error: %s\n", SDL_GetError());
@@ -131,8 +178,13 @@ int run_window(std::chrono::steady_clock::time_point start) {
   std::string title = kTitle;
   bool fullscreen = false;
   bool font_pixels_freed = false;
+  // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
+  // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
+  std::size_t shown = 0;
+  bool shown_stale = true;
   auto handle = [&](SDL_Event& e) {
     ImGui_ImplSDL2_ProcessEvent(&e);
+    shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
         e.window.windowID == SDL_GetWindowID(window))
@@ -170,26 +222,32 @@ int run_window(std::chrono::steady_clock::time_point start) {
     ImGui::NewFrame();
     app->frame();
     ImGui::Render();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (stats.active()) stats.frame_end();
-    if (!font_pixels_freed) {
-      // The first frame uploaded the font texture; the atlas's own copy of it can go.
-      ImGui::GetIO().Fonts->ClearTexData();
-      font_pixels_freed = true;
-    }
+    std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
+    // While measuring, every frame is rendered: the figure is a frame that changed.
+    if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+      glViewport(0, 0, dw, dh);
+      glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      if (stats.active()) stats.frame_end();
+      if (!font_pixels_freed) {
+        // The first frame uploaded the font texture; the atlas's own copy of it can go.
+        ImGui::GetIO().Fonts->ClearTexData();
+        font_pixels_freed = true;
+      }
 
-    if (ui.screenshot) {
-      bool ok = save_screenshot(window, *ui.screenshot);
-      if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
-      std::fflush(stderr);
-      std::_Exit(ok ? 0 : 1);
+      if (ui.screenshot) {
+        bool ok = save_screenshot(window, *ui.screenshot);
+        if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      }
+      SDL_GL_SwapWindow(window);
+      shown = drawn;
+      shown_stale = false;
     }
-    SDL_GL_SwapWindow(window);
     if (stats.active()) {
       if (stats.frame_shown()) {
         stats.print();
@@ -208,6 +266,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
       fullscreen = want_full;
       SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       extra_frames = 2;
+      shown_stale = true;
     }
     // A spinner turns at about ten frames a second: enough to show work goes on.
     if (take_animation_request()) request_repaint_after(ui, 0.1);

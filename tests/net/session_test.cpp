@@ -159,12 +159,12 @@ TEST(Session, ALivePollOutAcrossLogoutAndLoginStillEnds) {
   poll_live(app->live, job_context(*app), true);  // no second poll beside it
   ASSERT_TRUE(post_json(*api, "/_test/live/release", Json::object()).ok());
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
-  EXPECT_TRUE(app->live.live.is_null()) << "the old session's reply is not shown";
+  EXPECT_TRUE(app->live.live_snapshot.is_null()) << "the old session's reply is not shown";
   EXPECT_EQ(polls(), before + 1) << "only the slow poll was answered";
 
   poll_live(app->live, job_context(*app), true);
   ASSERT_TRUE(app->live.live_in_flight) << "a poll goes out again";
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   EXPECT_EQ(polls(), before + 2);
-  EXPECT_TRUE(list(app->live.live, "queues").size() == 1) << app->live.live_error;
+  EXPECT_TRUE(list(app->live.live_snapshot, "queues").size() == 1) << app->live.live_error;
 }

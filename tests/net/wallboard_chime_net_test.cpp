@@ -100,7 +100,7 @@ TEST(WallboardChime, ANewCallerChimesAgainstTheServer) {
   ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.chime_player.has_value(); }));
   EXPECT_EQ(app->wallboard.chime_player->label(), "chime");
   EXPECT_TRUE(app->wallboard.waiting_keys->count("600|PJSIP/trunk-0000e1"));
-  EXPECT_EQ(app->live.live, snap);
+  EXPECT_EQ(app->live.live_snapshot, snap);
   EXPECT_TRUE(app->live.live_error.empty());
 
   app->wallboard.chime_player.reset();

@@ -103,7 +103,7 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Wallboard);
   EXPECT_FALSE(app.session.logged_in);
-  EXPECT_EQ(app.live.live, Json::parse(R"({"queues":[]})"));
+  EXPECT_EQ(app.live.live_snapshot, Json::parse(R"({"queues":[]})"));
   EXPECT_EQ(member(app.session.meta, "me"), Json::parse(R"({"can_act":true})"));
   EXPECT_EQ(app.config.my_ext, "102");
   EXPECT_FALSE(app.reports.loaded_report);

@@ -4,6 +4,7 @@
 
 #include "app/actions.h"
 #include "app/shell/frame.h"
+#include "app/live/live.h"
 #include "app/wallboard/wallboard_page.h"
 #include "test_app.h"
 
@@ -54,13 +55,17 @@ TEST(WallboardPage, HiddenListEdits) {
 }
 
 TEST(WallboardPage, HeaderTexts) {
-  EXPECT_EQ(age_text(0), "σήμερα · ενημέρωση πριν 0″");
-  EXPECT_EQ(age_text(2.4), "σήμερα · ενημέρωση πριν 2″");
-  EXPECT_EQ(age_text(2.6), "σήμερα · ενημέρωση πριν 3″");
+  EXPECT_EQ(wallboard_age_text(0), "σήμερα · ενημέρωση πριν 0″");
+  EXPECT_EQ(wallboard_age_text(2.4), "σήμερα · ενημέρωση πριν 2″");
+  EXPECT_EQ(wallboard_age_text(2.6), "σήμερα · ενημέρωση πριν 3″");
   Instant t0 = Clock::now();
-  EXPECT_DOUBLE_EQ(snapshot_age(t0, t0), 0);
-  EXPECT_DOUBLE_EQ(snapshot_age(t0 + std::chrono::seconds(5), t0), 0) << "an arrival ahead of the clock";
-  EXPECT_DOUBLE_EQ(snapshot_age(t0, t0 + std::chrono::milliseconds(1500)), 1.5);
+  LiveState l;
+  l.live_snapshot_time = t0;
+  EXPECT_DOUBLE_EQ(live_age(l, t0), 0);
+  l.live_snapshot_time = t0 + std::chrono::seconds(5);
+  EXPECT_DOUBLE_EQ(live_age(l, t0), 0) << "an arrival ahead of the clock";
+  l.live_snapshot_time = t0;
+  EXPECT_DOUBLE_EQ(live_age(l, t0 + std::chrono::milliseconds(1500)), 1.5);
 }
 
 TEST(WallboardPage, ToolbarFromTheRightEdge) {

@@ -82,8 +82,8 @@ void setup_demo(App& app, const std::string& folder) {
   r.report_requested_at = Clock::now() + std::chrono::seconds(100000);
 
   if (is_live_page(app.page)) {
-    app.live.live = load_demo_json(folder, "live");
-    app.live.live_updated_at = Clock::now();
+    app.live.live_snapshot = load_demo_json(folder, "live");
+    app.live.live_snapshot_time = Clock::now();
     // A description that is neither an object nor null cannot carry "me": start afresh.
     if (!meta.is_object()) meta = Json::object();
     meta["me"] = Json{{"can_act", true}};

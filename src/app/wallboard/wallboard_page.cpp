@@ -1,14 +1,11 @@
 #include "app/wallboard/wallboard_page.h"
 
+#include "app/live/live.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "model/format.h"
-
-double snapshot_age(Instant arrived, Instant now) {
-  if (now <= arrived) return 0.0;
-  return std::chrono::duration<double>(now - arrived).count();
-}
 
 const Json& wallboard_queues(const Json& snapshot) { return list(snapshot, "queues"); }
 
@@ -39,11 +36,7 @@ void set_queue_shown(std::vector<std::string>& hidden, const std::string& id, bo
     hidden.push_back(id);
 }
 
-std::string age_text(double age) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0f", age);
-  return std::string("σήμερα · ενημέρωση πριν ") + buf + "″";
-}
+std::string wallboard_age_text(double age) { return "σήμερα · ενημέρωση πριν " + age_text(age); }
 
 std::string queue_filter_text(const Json& queues, const std::vector<std::string>& hidden) {
   std::size_t all = as_list(queues).size();

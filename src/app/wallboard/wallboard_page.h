@@ -11,8 +11,6 @@
 #include "base/json_read.h"
 #include "model/pages.h"
 
-// Seconds from the snapshot's arrival to `now`; 0 when the arrival lies ahead.
-double snapshot_age(Instant arrived, Instant now);
 // The snapshot's departments: its "queues" array, or an empty one.
 const Json& wallboard_queues(const Json& snapshot);
 // The wallboard's clock for the members panel: the snapshot's "ts" plus its age.
@@ -29,7 +27,7 @@ std::vector<QueueSummary> wallboard_summaries(const Json& queues, const std::vec
 void set_queue_shown(std::vector<std::string>& hidden, const std::string& id, bool shown);
 
 // "σήμερα · ενημέρωση πριν 3″".
-std::string age_text(double age);
+std::string wallboard_age_text(double age);
 // The closed drop-down: "Τμήματα: όλα" or "Τμήματα: 2 από 3".
 std::string queue_filter_text(const Json& queues, const std::vector<std::string>& hidden);
 // A department's entry in the drop-down: "{queue} - {name}", the dash kept without a name.

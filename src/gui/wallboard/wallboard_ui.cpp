@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/live/live.h"
 #include "app/wallboard/wallboard_page.h"
 #include "gui/wallboard/wallboard_panels_ui.h"
 #include "gui/widgets/style.h"
@@ -25,7 +26,7 @@ struct LiveView {
 
 LiveView live_view(const App& app) {
   const LiveState& l = app.live;
-  return {l.live, snapshot_age(l.live_updated_at, Clock::now()), l.live_in_flight, l.live_error};
+  return {l.live_snapshot, live_age(l, Clock::now()), l.live_in_flight, l.live_error};
 }
 
 float text_width(std::string_view text) {
@@ -110,7 +111,7 @@ void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Act
   if (!live.snapshot.is_null()) {
     ImGui::SameLine();
     ImGui::AlignTextToFramePadding();
-    label_colored(age_text(live.age), colors::subtitle);
+    label_colored(wallboard_age_text(live.age), colors::subtitle);
   }
   if (live.in_flight) {
     ImGui::SameLine();
