@@ -87,7 +87,7 @@ void setup_demo(App& app, const std::string& folder) {
     app.config.my_ext = "102";
   } else if (is_report_page(app.page)) {
     Json reply = load_demo_json(folder, *page_report_key(app.page));
-    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), Json()};
+    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), report_params(r, app.page, meta)};
   }
   rebuild_report_view(r);
 
