@@ -3,7 +3,6 @@
 #include "app/actions.h"
 #include "app/app.h"
 #include "app/export/mail_worker.h"
-#include "app/export/report_mail.h"
 #include "app/export/xlsx_workbook.h"
 #include "app/reports/report_run.h"
 #include "app/reports/toolbar.h"
@@ -32,21 +31,27 @@ void export_excel(App& app) {
   app.status_line = "Αποθηκεύτηκε " + path->string();
 }
 
-void mail_report(App& app, bool pdf, bool excel) {
-  ReportState& r = app.reports;
-  const LoadedReport* loaded = report_on_screen(r, app.page);
-  if (!loaded || app.mail.mail_busy) return;
+ReportMailInputs report_mail_inputs(const App& app, bool pdf, bool excel) {
+  const ReportState& r = app.reports;
+  const LoadedReport& loaded = *r.loaded_report;
   ReportMailInputs in;
   in.view = &*r.view;
-  in.page_title = std::string(page_title(loaded->page));
+  in.page_title = std::string(page_title(loaded.page));
   in.custom_title = r.report_title;
-  in.period_text = loaded->period_text;
-  in.from = first_day_of(*loaded, r.criteria);
-  if (loaded->request.is_object()) in.report_request = loaded->request;
-  in.pdf_offered = pdf_available(loaded->page, app.session.meta);
+  in.period_text = loaded.period_text;
+  in.from = first_day_of(loaded, r.criteria);
+  if (loaded.request.is_object()) in.report_request = loaded.request;
+  in.pdf_offered = pdf_available(loaded.page, app.session.meta);
   in.has_client = app.session.api != nullptr;
   in.pdf = pdf;
   in.excel = excel;
+  return in;
+}
+
+void mail_report(App& app, bool pdf, bool excel) {
+  ReportState& r = app.reports;
+  if (!report_on_screen(r, app.page) || app.mail.mail_busy) return;
+  ReportMailInputs in = report_mail_inputs(app, pdf, excel);
   in.folder = make_attachment_folder();
   if (auto req = begin_report_mail(in, app.mail.mail_busy, r.report_error)) start_mail_report(job_context(app), *req);
 }

@@ -209,14 +209,15 @@ std::string pdf_file_name(std::string_view server_name) {
   std::string base = safe_base_name(server_name, "report.pdf");
   // Dots and blanks at the ends make names the file systems refuse or hide.
   auto strip = [](char ch) { return ch == '.' || ch == ' '; };
-  while (!base.empty() && strip(base.front())) base.erase(base.begin());
   while (!base.empty() && strip(base.back())) base.pop_back();
   const std::string_view pdf = ".pdf";
-  bool has_pdf = base.size() > pdf.size() && ascii_iequal(std::string_view(base).substr(base.size() - pdf.size()), pdf);
+  const bool has_pdf = base.size() >= pdf.size() && ascii_iequal(std::string_view(base).substr(base.size() - pdf.size()), pdf);
+  std::string ext = has_pdf ? base.substr(base.size() - pdf.size()) : std::string(pdf);
   std::string stem = has_pdf ? base.substr(0, base.size() - pdf.size()) : base;
+  while (!stem.empty() && strip(stem.front())) stem.erase(stem.begin());
   while (!stem.empty() && strip(stem.back())) stem.pop_back();
   if (stem.empty()) return "report.pdf";
-  return first_chars(stem, kPdfStemChars) + (has_pdf ? base.substr(base.size() - pdf.size()) : std::string(pdf));
+  return first_chars(stem, kPdfStemChars) + ext;
 }
 
 bool looks_like_pdf(std::string_view bytes) { return bytes.substr(0, 5) == "%PDF-"; }
