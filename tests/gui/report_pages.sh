@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Report pages in demo mode under Xvfb: the full toolbar (summary, ring-group calls), the
-# heat-map ramp of the by-department page, the custom period with both pickers and one of
-# them open (driven by the pointer), and a 100,000-row call list scrolled to its middle.
+# heat-map ramp of the by-department page, and, driven by the pointer, the custom period
+# with both pickers and one of them open, the department and extension windows opened
+# side by side, and a 100,000-row call list scrolled to its middle.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -91,6 +92,25 @@ period)
   park
   wait_shot picked --color-max 488 130 788 255 42 120 214 0 0 --differs "$OUT/custom.png"
   ;;
+windows)
+  park
+  tick="66 150 250 10"
+  left="14 210 330 350"
+  right="1030 210 1345 550"
+  wait_shot no_windows --pixel 5 5 28 92 171 --color-max $left $tick 0 --color-max $right $tick 0
+  # "Τμήματα" opens at the left, "Εσωτερικά" at the right: both in view together, apart
+  # from each other and from the middle where the save window opens.
+  xdotool mousemove --window "$win" 505 87 click 1
+  park
+  wait_shot queues_window --color-in $left $tick 150 --color-max $right $tick 0
+  xdotool mousemove --window "$win" 622 87 click 1
+  park
+  wait_shot both_windows --color-in $left $tick 150 --color-in $right $tick 400 --color-max 340 150 1020 600 $tick 0
+  # The toolbar's button toggles its window.
+  xdotool mousemove --window "$win" 505 87 click 1
+  park
+  wait_shot agents_window --color-max $left $tick 0 --color-in $right $tick 400
+  ;;
 list)
   park
   # The top of the list: answered calls only.
@@ -105,6 +125,8 @@ DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" MODE=period \
   xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 "$PNG_CHECK" "$out/picked.png" --differs "$out/calendar.png"
+env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" MODE=windows \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 env APPDATA="$out/appdata" ORVANTA_DEMO="$out/demo" ORVANTA_PAGE=direct OUT="$out" MODE=list \
   xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true

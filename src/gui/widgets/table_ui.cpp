@@ -123,7 +123,12 @@ TableEvent show_table(const Table& t, bool hide_title) {
     }
   }
   ImGui::PushID(t.id.data(), t.id.data() + t.id.size());
+  // A sideways-scrolling grid needs its height given: the one it had last frame once known.
+  ImGuiStorage* store = ImGui::GetStateStorage();
+  const ImGuiID height_key = ImGui::GetID("full_height");
+  if (scroll_x && !t.call_list) outer.y = store->GetFloat(height_key, outer.y);
   if (ImGui::BeginTable("hs", static_cast<int>(cols), flags, outer)) {
+    ImGuiTable* grid = ImGui::GetCurrentTable();
     for (std::size_t i = 0; i < cols; ++i)
       ImGui::TableSetupColumn(("##c" + std::to_string(i)).c_str(), ImGuiTableColumnFlags_WidthFixed, widths[i]);
     if (t.call_list || scroll_x) ImGui::TableSetupScrollFreeze(scroll_x ? 1 : 0, 1);
@@ -144,6 +149,7 @@ TableEvent show_table(const Table& t, bool hide_title) {
       if (t.totals) body_row(*t.totals, cols, true, heat_max, ev);
     }
     ImGui::EndTable();
+    if (scroll_x && !t.call_list) store->SetFloat(height_key, grid->RowPosY2 - grid->OuterRect.Min.y + bar);
   }
   ImGui::PopID();
   if (ev.link) ev.header.reset();  // a link wins over a header in the same frame
