@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "gui/reports/report_page_ui.h"
+#include "gui/widgets/date_picker_ui.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
@@ -168,4 +169,30 @@ TEST_F(ReportWidgets, KpiCardIs148WideAndHoldsItsTexts) {
   });
   EXPECT_FLOAT_EQ(second.x, 172.0f);
   EXPECT_FLOAT_EQ(second.y, long_h);
+}
+
+TEST_F(ReportWidgets, DatePickerShowsDatesOutsideItsYears) {
+  // A valid stored date beyond 2024–2030, and one the calendar does not have: both drawn,
+  // the calendar open, and neither changed by being shown.
+  const PickerDate dates[] = {{2035, 2, 28}, {2026, 2, 30}, {1970, 1, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const PickerDate stored = dates[i];
+    const std::string id = "from" + std::to_string(i);  // a picker of its own each
+    PickerDate d = stored;
+    int shown_year = 0, shown_month = 0;
+    int v = vertices([&] {
+      ImGui::PushID(id.c_str());
+      ImGui::OpenPopup("calendar");
+      ImGui::PopID();
+      date_picker(id.c_str(), d, 2024, 2030);
+      ImGui::PushID(id.c_str());
+      shown_year = ImGui::GetStateStorage()->GetInt(ImGui::GetID("shown_year"));
+      shown_month = ImGui::GetStateStorage()->GetInt(ImGui::GetID("shown_month"));
+      ImGui::PopID();
+    });
+    EXPECT_GT(v, 0);
+    EXPECT_EQ(d, stored);
+    EXPECT_EQ(shown_year, stored.year) << "the calendar opens on the date's own year";
+    EXPECT_EQ(shown_month, static_cast<int>(stored.month));
+  }
 }
