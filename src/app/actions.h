@@ -8,6 +8,7 @@
 
 #include "app/admin/admin_actions.h"
 #include "app/call_detail/call_actions.h"
+#include "app/export/export_actions.h"
 #include "app/live/live_actions.h"
 #include "app/reports/report_actions.h"
 #include "app/session/session_actions.h"
@@ -17,7 +18,8 @@
 
 struct App;
 
-using Action = std::variant<ShellAction, SessionAction, ReportAction, WizardAction, CallAction, LiveAction, WallboardAction, AdminAction>;
+using Action = std::variant<ShellAction, SessionAction, ReportAction, WizardAction, ExportAction, CallAction, LiveAction,
+                            WallboardAction, AdminAction>;
 using Actions = std::vector<Action>;
 
 // One overload per feature, each in its feature's *_actions.cpp.
@@ -29,6 +31,7 @@ void apply_feature_action(App& app, CallAction& a);
 void apply_feature_action(App& app, LiveAction& a);
 void apply_feature_action(App& app, WallboardAction& a);
 void apply_feature_action(App& app, AdminAction& a);
+void apply_feature_action(App& app, ExportAction& a);
 
 void apply_action(App& app, Action& action);
 // Applies and empties the list.

@@ -35,7 +35,7 @@ wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks
   wait_window_shot "$file" "$win" "$@"
 }
 wait_shot "$OUT_PNG" --pixel 5 5 28 92 171  # the logged-in frame is drawn
-xdotool mousemove --window "$win" 576 88 click 1
+xdotool mousemove --window "$win" 310 115 click 1
 xdotool mousemove --window "$win" 900 500
 wait_shot "$OUT_PNG" --ink 615 262 995 282 300  # the note of the window, centred over the page
 kill "$pid"

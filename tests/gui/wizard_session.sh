@@ -58,7 +58,7 @@ click 700 277
 xdotool type --delay 15 secret
 click 550 324  # "Σύνδεση"
 shot dashboard --pixel 5 5 28 92 171
-click 697 88  # "+ Νέα αναφορά"
+click 928 88  # "+ Νέα αναφορά"
 at_step 1 step0
 click 513 293  # "Ανά τμήμα"
 shot step0_kind --color-in 505 285 521 301 "${mark[@]}"
@@ -66,10 +66,11 @@ click 548 639  # "Επόμενο ▶"
 at_step 2 step1
 click 513 493  # "Προσαρμοσμένη": the two date pickers show
 shot step1_custom --ink 503 512 760 530 150
-click 578 521  # "wz_from": the calendar opens where it was clicked
-shot calendar --ink 590 540 880 720 800
-# The day in the third row and third column, whatever the month (the check below works it out).
-click 688 640
+click 578 521  # "wz_from": the calendar opens under it
+shot calendar --ink 540 540 830 720 800
+# The day in the third row and third column, whatever the month (the check below works it out);
+# the calendar opens under its field.
+click 643 653
 shot step1_picked --color-max 700 560 880 620 "${dark[@]}"  # the calendar closed
 click 620 639
 at_step 3 step2

@@ -92,7 +92,7 @@ void setup_demo(App& app, const std::string& folder) {
     if (auto full = platform::env("ORVANTA_FULLSCREEN")) app.wallboard.fullscreen = *full == "1";
   } else if (is_report_page(app.page)) {
     Json reply = load_demo_json(folder, *page_report_key(app.page));
-    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), Json()};
+    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), report_params(r, app.page, meta)};
   }
   rebuild_report_view(r);
 

@@ -11,33 +11,6 @@ void small_note(std::string_view text, const ImVec4& color) {
   label_wrapped(text, &color);
 }
 
-bool selectable_text(std::string_view text, bool selected) {
-  ImVec2 pos = ImGui::GetCursorPos();
-  ImVec2 size(ImGui::CalcTextSize(ui_text(text).c_str()).x, 0);
-  bool clicked = ImGui::Selectable("##entry", selected, 0, size);
-  ImVec2 after = ImGui::GetCursorPos();
-  ImGui::SetCursorPos(pos);
-  label(text);
-  ImGui::SetCursorPos(after);
-  return clicked;
-}
-
-bool begin_combo_text(const char* id, std::string_view shown, float width) {
-  ImGui::SetNextItemWidth(width);
-  ImVec2 min = ImGui::GetCursorScreenPos();
-  ImVec2 max(min.x + width, min.y + ImGui::GetFrameHeight());
-  ImDrawList* dl = ImGui::GetWindowDrawList();  // the face belongs to this window, not to the list
-  bool open = ImGui::BeginCombo(id, "", 0);
-  const ImGuiStyle& st = ImGui::GetStyle();
-  ImVec2 text_min(min.x + st.FramePadding.x, min.y + st.FramePadding.y);
-  ImVec2 clip_max(max.x - ImGui::GetFrameHeight(), max.y);
-  dl->PushClipRect(min, clip_max, true);
-  std::string t = ui_text(shown);
-  dl->AddText(text_min, ImGui::GetColorU32(ImGuiCol_Text), t.c_str(), t.c_str() + t.size());
-  dl->PopClipRect();
-  return open;
-}
-
 void hint_over_last_item(bool empty, std::string_view hint) {
   if (!empty || ImGui::IsItemActive()) return;
   ImVec2 min = ImGui::GetItemRectMin();

@@ -1,6 +1,6 @@
-// Small pieces the settings and e-mail forms draw with: small notes, a selectable or a
-// drop-down that shows server text as text (never as a label), a hint over an empty
-// multi-line field, a three-column grid, and the confirmation question.
+// Small pieces the settings and e-mail forms draw with: small notes, a hint over an empty
+// multi-line field, a three-column grid and a list area that scrolls sideways. (Selectables
+// and drop-downs that show server text as text are in gui/widgets/widgets.h.)
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,13 +12,6 @@
 
 // Small text (12 points) in a colour, wrapping at the cell's or window's edge.
 void small_note(std::string_view text, const ImVec4& color);
-
-// A selectable entry showing `text`; true when clicked. The caller pushes an id per entry.
-bool selectable_text(std::string_view text, bool selected);
-
-// A drop-down of `width` whose closed face shows `shown`; true while its list is open
-// (then end it with ImGui::EndCombo()).
-bool begin_combo_text(const char* id, std::string_view shown, float width);
 
 // A grey hint drawn over the last item while `empty` and the item is not being edited.
 void hint_over_last_item(bool empty, std::string_view hint);

@@ -60,10 +60,10 @@ void field_rows(Json& record, const std::vector<PhonebookField>& fields) {
 void type_row(Json& record) {
   bool mysql = phonebook_is_mysql(record);
   help_grid_row("Τύπος");
-  if (begin_combo_text("##pb_type", mysql ? "MySQL / MariaDB" : "MS-SQL Server", 200)) {
+  if (combo_begin("##pb_type", 200, mysql ? "MySQL / MariaDB" : "MS-SQL Server")) {
     if (ImGui::Selectable("MS-SQL Server", !mysql)) choose_pb_type(record, false);
     if (ImGui::Selectable("MySQL / MariaDB", mysql)) choose_pb_type(record, true);
-    ImGui::EndCombo();
+    combo_end();
   }
   help_grid_help("");
 }
@@ -73,11 +73,11 @@ void refresh_row(Json& record) {
   ImGui::AlignTextToFramePadding();
   label("Ανανέωση ονομάτων");
   ImGui::SameLine();
-  if (begin_combo_text("##pb_refresh", pb_refresh_text(current), 230)) {
+  if (combo_begin("##pb_refresh", 230, pb_refresh_text(current))) {
     for (const auto& c : PB_REFRESH_CHOICES)
       if (ImGui::Selectable(std::string(c.text).c_str(), pb_refresh_selected(current, c.value)))
         record["pb_refresh"] = std::string(c.value);
-    ImGui::EndCombo();
+    combo_end();
   }
   ImGui::SameLine();
   small_note("για μεγάλους καταλόγους (δεκάδες χιλιάδες επαφές) επιλέξτε «τη νύχτα»", colors::subtitle);

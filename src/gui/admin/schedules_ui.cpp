@@ -72,14 +72,14 @@ void weekday_toggles(Json& record) {
 }
 
 void template_picker(Json& record, const Json& templates) {
-  if (!begin_combo_text("##tpl", template_shown_name(record, templates), 260)) return;
+  if (!combo_begin("##tpl", 260, template_shown_name(record, templates))) return;
   for (std::size_t i = 0; i < templates.size(); ++i) {
     const Json& t = templates[i];
     ImGui::PushID(static_cast<int>(i));
     if (selectable_text(json_text(member(t, "name")), template_is_chosen(record, t))) record["template_id"] = member(t, "id");
     ImGui::PopID();
   }
-  ImGui::EndCombo();
+  combo_end();
 }
 
 void schedule_form_fields(AdminFormState& form, const Json& saved, const std::vector<std::string>& pdf_types,

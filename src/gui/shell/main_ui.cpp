@@ -63,6 +63,6 @@ void main_ui(App& app, Actions& out) {
   // The floating windows, each while its state is present.
   call_window_ui(app, out);
   save_report_window_ui(app, out);
-  report_windows_ui(app, out);
   wizard_ui(app, out);
+  report_windows_ui(app, out);
 }
