@@ -4,6 +4,9 @@
 // by-agent page (three heat maps of 500 extensions over 31 days) next to its parse.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "model/by_agent_page.h"
@@ -161,4 +164,29 @@ BENCHMARK(BM_Outgoing_SearchRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByAgent_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByAgent_Build)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// `list_pages_bench --write-demo=DIR` writes the three 100,000-call replies into DIR as
+// the demo mode reads them (answered_list.json, direct.json, outgoing.json) and exits,
+// so the program itself can be measured on them.
+int main(int argc, char** argv) {
+  constexpr const char* kWrite = "--write-demo=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kWrite, std::strlen(kWrite)) != 0) continue;
+    const std::string dir = argv[i] + std::strlen(kWrite);
+    const std::pair<const char*, const std::string*> files[] = {
+        {"answered_list", &answered_text()}, {"direct", &direct_text()}, {"outgoing", &outgoing_text()}};
+    for (const auto& [name, text] : files) {
+      std::ofstream out(dir + "/" + name + ".json", std::ios::binary);
+      out << *text;
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s.json\n", dir.c_str(), name);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
