@@ -159,6 +159,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   io.IniFilename = nullptr;  // the toolkit keeps no file of its own
   io.LogFilename = nullptr;
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // Tab moves between fields, keys move sliders
   apply_app_style();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
