@@ -1,5 +1,5 @@
 // What the application-level network tests share: frames run until a condition holds (with
-// a generous limit), and a private settings folder for the test's App.
+// a generous limit), logging in to the stand-in server, and a private settings folder.
 #pragma once
 #include <unistd.h>
 
@@ -11,7 +11,9 @@
 
 #include "app/app.h"
 #include "app/dispatch.h"
+#include "app/session/login.h"
 #include "app/shell/frame.h"
+#include "companion_process.h"
 
 namespace nettest {
 
@@ -31,6 +33,18 @@ bool frames_until(App& app, Pred done, bool timers = false) {
     std::this_thread::sleep_for(5ms);
   }
   return false;
+}
+
+// Logs `app` in to `server` as `user`, the server's certificate trusted; false when no
+// answer came (a refusal is an answer: see session.logged_in and session.login_message).
+inline bool log_in(App& app, const CompanionServer& server, const std::string& user, const std::string& password,
+                   bool timers = false) {
+  app.config.url = server.api_url();
+  app.config.username = user;
+  app.config.extra_pins = {server.fingerprint()};
+  app.session.password = password;
+  connect(app);
+  return frames_until(app, [&] { return !app.session.connecting; }, timers);
 }
 
 // APPDATA points at a folder of this test's own while it lives.

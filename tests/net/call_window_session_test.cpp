@@ -44,12 +44,7 @@ TEST(CallWindowSession, OpenDetailsDownloadAndPlay) {
   ASSERT_TRUE(finish_audio(30));
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   CallState& c = app->call;
 

@@ -42,12 +42,7 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }, true));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret", true));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }, true));
   auto api = app->session.api;

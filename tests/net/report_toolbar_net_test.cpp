@@ -58,12 +58,7 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
   });
 
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   change_page(*app, Page::Summary);
   ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));

@@ -85,12 +85,7 @@ TEST(Session, WrongPasswordAndUnreachableServer) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "nope";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "nope"));
   EXPECT_FALSE(app->session.logged_in);
   EXPECT_EQ(app->session.login_message, "Λάθος όνομα χρήστη ή κωδικός");
 
