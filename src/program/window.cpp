@@ -9,6 +9,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -159,6 +160,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   io.IniFilename = nullptr;  // the toolkit keeps no file of its own
   io.LogFilename = nullptr;
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // Tab moves between fields, keys move sliders
   apply_app_style();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
@@ -182,7 +184,18 @@ int run_window(std::chrono::steady_clock::time_point start) {
   // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
   std::size_t shown = 0;
   bool shown_stale = true;
+  // ImGui reads a key as held or not once a frame, so a press and its release handled
+  // before the same frame would never be seen; the release then waits for the next frame.
+  std::optional<SDL_Event> held_release;
+  std::vector<SDL_Scancode> pressed_this_frame;
   auto handle = [&](SDL_Event& e) {
+    if (e.type == SDL_KEYUP &&
+        std::find(pressed_this_frame.begin(), pressed_this_frame.end(), e.key.keysym.scancode) != pressed_this_frame.end()) {
+      held_release = e;
+      extra_frames = std::max(extra_frames, 1);
+      return;
+    }
+    if (e.type == SDL_KEYDOWN) pressed_this_frame.push_back(e.key.keysym.scancode);
     ImGui_ImplSDL2_ProcessEvent(&e);
     shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
@@ -192,6 +205,11 @@ int run_window(std::chrono::steady_clock::time_point start) {
     extra_frames = 2;
   };
   while (!done) {
+    if (held_release) {
+      SDL_Event release = *held_release;
+      held_release.reset();
+      handle(release);
+    }
     // Sleep until something happens, unless a frame is already due.
     bool due = extra_frames > 0;
     if (!due) {
@@ -210,7 +228,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
       }
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (!held_release && SDL_PollEvent(&e)) handle(e);
     if (done) break;
     if (extra_frames <= 0 && !(ui.repaint_at && *ui.repaint_at <= Clock::now())) continue;
     if (extra_frames > 0) --extra_frames;
@@ -221,6 +239,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     app->frame();
+    pressed_this_frame.clear();
     ImGui::Render();
     std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
     // While measuring, every frame is rendered: the figure is a frame that changed.

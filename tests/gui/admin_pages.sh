@@ -6,12 +6,7 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="${DEMO:-$SOURCE_DIR/demo}" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
+. "$SOURCE_DIR/tests/gui/lib.sh"
 red="179 58 15 40"
 green="0 99 0 40"
 tick="66 150 250 40"

@@ -5,12 +5,7 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
+. "$SOURCE_DIR/tests/gui/lib.sh"
 shot dashboard
 shot full ORVANTA_DETAIL=1710407642.57
 # The window (first placed at 280,90 of the work area, 900 x 560): title bar, body fill,

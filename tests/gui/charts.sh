@@ -6,12 +6,7 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
+. "$SOURCE_DIR/tests/gui/lib.sh"
 blue="42 120 214 0"
 orange="235 104 52 0"
 total="82 81 78 0"

@@ -6,14 +6,9 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=live ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
-shot narrow
-shot wide ORVANTA_SIZE=1920x1080
+. "$SOURCE_DIR/tests/gui/lib.sh"
+shot narrow ORVANTA_PAGE=live
+shot wide ORVANTA_PAGE=live ORVANTA_SIZE=1920x1080
 
 # State colours (R G B): the tiles' bars in the grid, the member dots and the tint of a
 # department with waiting callers in the right panel.

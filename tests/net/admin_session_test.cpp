@@ -16,24 +16,17 @@
 #include "app/dispatch.h"
 #include "app/session/login.h"
 #include "app/shell/navigation.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "model/format.h"
 #include "net/api_client.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 30s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
+using nettest::Appdata;
+using nettest::frames_until;
 
+namespace {
 struct AdminAppdata {
   std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("orvanta_admin_session_" + std::to_string(::getpid()));

@@ -15,23 +15,16 @@
 #include "app/dispatch.h"
 #include "app/session/login.h"
 #include "app/shell/navigation.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "net/api_client.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 30s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
+using nettest::Appdata;
+using nettest::frames_until;
 
+namespace {
 // Every read asked for so far has been answered.
 bool reads_settled(const AdminState& a) {
   for (const auto& [name, seq] : a.read_sent) {
@@ -40,18 +33,6 @@ bool reads_settled(const AdminState& a) {
   }
   return true;
 }
-
-struct Appdata {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_admin2_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
 
 void apply(App& app, Action a) {
   Actions list;
@@ -65,12 +46,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   AdminState& a = app->admin;
 

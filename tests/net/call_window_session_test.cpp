@@ -13,36 +13,16 @@
 #include "app/call_detail/recording_row.h"
 #include "app/dispatch.h"
 #include "app/session/login.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "net/api_client.h"
 
 using namespace std::chrono_literals;
 
+using nettest::Appdata;
+using nettest::frames_until;
+
 namespace {
-
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 60s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
-
-struct Appdata {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("orvanta_call_session_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
 
 void act_on(App& app, CallAction a) {
   Action action = std::move(a);
@@ -64,12 +44,7 @@ TEST(CallWindowSession, OpenDetailsDownloadAndPlay) {
   ASSERT_TRUE(finish_audio(30));
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   CallState& c = app->call;
 

@@ -14,40 +14,16 @@
 #include "app/session/login.h"
 #include "app/shell/frame.h"
 #include "app/shell/navigation.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "net/api_client.h"
 
 using namespace std::chrono_literals;
 
+using nettest::Appdata;
+using nettest::frames_until;
+
 namespace {
-// Runs frames until `done` holds or a generous limit passes; `timers` also runs the
-// clock's work (the timed polls of the live page).
-template <class Pred>
-bool frames_until(App& app, Pred done, bool timers = true) {
-  auto deadline = Clock::now() + 60s;
-  while (Clock::now() < deadline) {
-    if (timers)
-      frame_begin(app, Clock::now());
-    else
-      poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
-
-struct Appdata {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_live_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
-
 std::int64_t polls(const ApiClient& api) {
   auto r = get_json(api, "/_test/live/polls");
   return r.ok() ? as_int(member(r.value(), "count")) : -1;
@@ -66,20 +42,15 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret", true));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }, true));
   auto api = app->session.api;
 
   // Entering the page polls at once.
   change_page(*app, Page::Live);
   EXPECT_TRUE(app->live.live_in_flight);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_snapshot.is_null(); }));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_snapshot.is_null(); }, true));
   EXPECT_EQ(snap::node(app->live.live_snapshot), "pbx-athina");
   EXPECT_TRUE(app->live.live_error.empty());
 
@@ -92,12 +63,12 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   ASSERT_TRUE(post_json(*api, "/_test/live", snapshot).ok());
   auto started = Clock::now();
   std::int64_t polls_before = polls(*api);
-  ASSERT_TRUE(frames_until(*app, [&] { return has_caller(app->live.live_snapshot, "SIP/new-1"); }));
+  ASSERT_TRUE(frames_until(*app, [&] { return has_caller(app->live.live_snapshot, "SIP/new-1"); }, true));
   double seconds = std::chrono::duration<double>(Clock::now() - started).count();
   EXPECT_LE(polls(*api) - polls_before, static_cast<std::int64_t>(seconds / 2.0) + 1) << "no sooner than every 2 s";
 
   // A pause: its body reaches the server unchanged; its result forces a poll at once.
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }, false));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   const Json& m0 = snap::queue::members(snap::queues(app->live.live_snapshot)[0])[0];
   Json body = pause_body(snap::member_of::paused(m0), snap::queues(app->live.live_snapshot)[0], m0);
   std::int64_t before_action = polls(*api);
@@ -105,10 +76,10 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   actions.emplace_back(LiveAction{act::SendLiveAction{body}});
   apply_actions(*app, actions);
   EXPECT_EQ(app->live.live_info, "Εκτέλεση…");
-  ASSERT_TRUE(frames_until(*app, [&] { return app->live.live_info != "Εκτέλεση…"; }, false));
+  ASSERT_TRUE(frames_until(*app, [&] { return app->live.live_info != "Εκτέλεση…"; }));
   EXPECT_EQ(app->live.live_info, "✓ pause OK");
   EXPECT_TRUE(app->live.live_in_flight) << "the forced poll went out with the result";
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }, false));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   EXPECT_EQ(polls(*api), before_action + 1);
   auto sent = get_json(*api, "/_test/live/actions");
   ASSERT_TRUE(sent.ok());
@@ -120,13 +91,13 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   change_page(*app, Page::Wallboard);
   ASSERT_TRUE(app->live.live_in_flight);
   change_page(*app, Page::Live);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }, false));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   EXPECT_EQ(polls(*api), before_slow + 1);
 
   // A refused poll ends the session.
   ASSERT_TRUE(post_json(*api, "/_test/expire", Json::object()).ok());
   change_page(*app, Page::Wallboard);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.logged_in; }, false));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.logged_in; }));
   EXPECT_EQ(app->session.login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.");
   EXPECT_FALSE(app->live.live_in_flight);
   EXPECT_TRUE(has_caller(app->live.live_snapshot, "SIP/new-1")) << "the last snapshot stays";

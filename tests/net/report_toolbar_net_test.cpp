@@ -16,24 +16,17 @@
 #include "app/reports/report_run.h"
 #include "app/session/login.h"
 #include "app/shell/navigation.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "net/api_client.h"
 #include "platform/platform.h"
 
 using namespace std::chrono_literals;
 
-namespace {
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 30s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
+using nettest::Appdata;
+using nettest::frames_until;
 
+namespace {
 struct Folder {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_toolbar_" + std::to_string(::getpid()));
   Folder() {
@@ -65,12 +58,7 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
   });
 
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "secret";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   change_page(*app, Page::Summary);
   ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "net/api_client.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "app/app.h"
 #include "app/dispatch.h"
@@ -16,31 +17,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-// Runs frames (result drains) until `done` holds or the time is up.
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 60s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
-
-struct Appdata {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_session_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
-}  // namespace
+using nettest::Appdata;
+using nettest::frames_until;
 
 TEST(Session, PinnedLoginReportExpiryAndLogout) {
   nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
@@ -107,12 +85,7 @@ TEST(Session, WrongPasswordAndUnreachableServer) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "nope";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "nope"));
   EXPECT_FALSE(app->session.logged_in);
   EXPECT_EQ(app->session.login_message, "Λάθος όνομα χρήστη ή κωδικός");
 

@@ -13,27 +13,19 @@
 #include "app/session/login.h"
 #include "app/shell/frame.h"
 #include "app/shell/navigation.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "net/api_client.h"
 #include "platform/audio.h"
 
 using namespace std::chrono_literals;
 
+using nettest::Appdata;
+using nettest::frames_until;
+
 namespace {
 
 const std::string kDemo = std::string(ORVANTA_TESTS_DIR) + "/fixtures/wallboard_demo";
-
-// Runs the frame's start (results, then the timed live poll) until `done` or the time is up.
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 60s;
-  while (Clock::now() < deadline) {
-    frame_begin(app, Clock::now());
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return false;
-}
 
 Json fixture_snapshot() {
   std::ifstream in(kDemo + "/live.json", std::ios::binary);
@@ -52,18 +44,6 @@ Json with_caller(Json snap, const std::string& queue, const std::string& channel
   return snap;
 }
 
-struct Appdata {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_wallboard_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
-
 }  // namespace
 
 TEST(WallboardChime, ANewCallerChimesAgainstTheServer) {
@@ -78,26 +58,26 @@ TEST(WallboardChime, ANewCallerChimesAgainstTheServer) {
   app->config.wb_hidden = {"603"};
   app->session.password = "secret";
   connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }, true));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
 
   // Entering the wallboard polls at once; the first reply only remembers who waits.
   change_page(*app, Page::Wallboard);
   EXPECT_TRUE(app->live.live_in_flight);
-  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.waiting_keys.has_value(); }));
+  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.waiting_keys.has_value(); }, true));
   EXPECT_TRUE(app->wallboard.waiting_keys->count("601|PJSIP/trunk-0000a1"));
   EXPECT_FALSE(app->wallboard.chime_player) << "the first reply never chimes";
 
   // A caller in the hidden department: remembered, silent.
   Json snap = with_caller(fixture_snapshot(), "603", "PJSIP/trunk-0000d1");
   ASSERT_TRUE(post_json(*app->session.api, "/_test/live", snap).ok());
-  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.waiting_keys->count("603|PJSIP/trunk-0000d1"); }));
+  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.waiting_keys->count("603|PJSIP/trunk-0000d1"); }, true));
   EXPECT_FALSE(app->wallboard.chime_player);
 
   // A caller in a shown department: the next timed poll brings it and the chime starts.
   snap = with_caller(snap, "600", "PJSIP/trunk-0000e1");
   ASSERT_TRUE(post_json(*app->session.api, "/_test/live", snap).ok());
-  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.chime_player.has_value(); }));
+  ASSERT_TRUE(frames_until(*app, [&] { return app->wallboard.chime_player.has_value(); }, true));
   EXPECT_EQ(app->wallboard.chime_player->label(), "chime");
   EXPECT_TRUE(app->wallboard.waiting_keys->count("600|PJSIP/trunk-0000e1"));
   EXPECT_EQ(app->live.live_snapshot, snap);

@@ -79,11 +79,11 @@ std::optional<std::int64_t> record_id(const Json& record) {
   return std::nullopt;
 }
 
-void demo_open_form(AdminState& a, std::string_view spec) {
-  auto colon = spec.find(':');
+void demo_open_form(AdminState& a, std::string_view choice) {
+  auto colon = choice.find(':');
   if (colon == std::string_view::npos) return;
-  std::string kind(spec.substr(0, colon));
-  std::string_view which = spec.substr(colon + 1);
+  std::string kind(choice.substr(0, colon));
+  std::string_view which = choice.substr(colon + 1);
   if (which == "new") {
     if (kind == "shifts") open_record_form(a.admin_form, kind, new_shift_record());
     if (kind == "users") open_record_form(a.admin_form, kind, new_user_record());

@@ -43,4 +43,4 @@ std::optional<std::int64_t> record_id(const Json& record);
 
 // Demo mode: opens the form "kind:index" (a record of the cached list) or "kind:new"
 // (shifts and users).
-void demo_open_form(AdminState& a, std::string_view spec);
+void demo_open_form(AdminState& a, std::string_view choice);

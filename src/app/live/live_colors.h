@@ -1,11 +1,6 @@
 // Colours of the live displays, as plain values the drawing turns into its own.
 #pragma once
-#include <cstdint>
-
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
+#include "base/rgb.h"
 
 namespace live_colors {
 inline constexpr Rgb available{12, 163, 12};

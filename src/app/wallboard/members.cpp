@@ -83,10 +83,10 @@ std::string format_time_ago(double now, double t) {
 std::string format_clock_time(double t, bool with_date) {
   if (!(t > 0)) return "–";
   auto secs = static_cast<std::time_t>(clamp_to_i64(std::trunc(t)));
-  std::tm local{};
-  if (!localtime_r(&secs, &local)) return "–";
+  auto local = local_time(secs);
+  if (!local) return "–";
   char buf[32];
-  std::size_t n = std::strftime(buf, sizeof buf, with_date ? "%d/%m %H:%M" : "%H:%M", &local);
+  std::size_t n = std::strftime(buf, sizeof buf, with_date ? "%d/%m %H:%M" : "%H:%M", &*local);
   return std::string(buf, n);
 }
 

@@ -1,10 +1,7 @@
 // The wallboard's colours as plain values, so the rules that pick them need no drawing.
 #pragma once
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
+#include "base/rgb.h"
 
 namespace wb_color {
 inline constexpr Rgb white{255, 255, 255};

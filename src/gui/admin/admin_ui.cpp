@@ -21,13 +21,6 @@ void admin_header_ui(App& app, Actions& out) {
   }
 }
 
-void resource_counts_ui(const App& app) {
-  for (const auto& name : page_resources(app.page)) {
-    std::size_t n = extract_reply_items(admin_resource(app.admin, name)).size();
-    label(name + ": " + fmt_count(static_cast<double>(n)));
-  }
-}
-
 void admin_pages_ui(App& app, Actions& out) {
   switch (app.page) {
     case Page::Saved: saved_page_ui(app, out); break;

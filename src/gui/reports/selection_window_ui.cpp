@@ -9,13 +9,13 @@
 void selection_window(ReportState& r, const Json& meta, bool extensions) {
   bool& open = extensions ? r.agent_picker_open : r.queue_picker_open;
   std::set<std::string>& chosen = extensions ? r.criteria.agents : r.criteria.queues;
-  const SelectionWindowSpec& spec = selection_window_spec(extensions);
+  const SelectionWindowSpec& layout = selection_window_spec(extensions);
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   const WindowPlace place = selection_window_place(extensions, vp->WorkPos.x, vp->WorkPos.y, vp->WorkSize.x, vp->WorkSize.y);
   ImGui::SetNextWindowPos(ImVec2(place.x, place.y), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(place.w, place.h), ImGuiCond_FirstUseEver);
   bool keep = open;
-  const std::string title(spec.title);
+  const std::string title(layout.title);
   if (ImGui::Begin(title.c_str(), &keep, ImGuiWindowFlags_NoCollapse)) {
     if (button("Όλα")) select_all_listed(chosen, meta, extensions);
     ImGui::SameLine();
