@@ -179,14 +179,17 @@ Redraw::Shown Redraw::draw(ImDrawData* d, int width, int height, bool whole) {
   part_x0_ = part_x1_ = part_y0_ = part_y1_ = 0;
   glViewport(0, 0, width, height);
   glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
-  if (!ensure_target(width, height)) {
+  // A whole frame goes straight to the back buffer; the kept picture (made when first
+  // needed) serves frames that change without input, such as a spinner turning.
+  if (whole || !ensure_target(width, height)) {
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(d);
+    kept_ = front_whole_ = false;
     return Shown::NeedsSwap;
   }
   Rect area;
   ImDrawData* part = nullptr;
-  if (!whole && changed_area(d, area)) {
+  if (changed_area(d, area)) {
     // Antialiased edges reach a pixel beyond their vertices.
     area.x0 = std::floor(area.x0) - 2;
     area.y0 = std::floor(area.y0) - 2;
@@ -215,6 +218,7 @@ Redraw::Shown Redraw::draw(ImDrawData* d, int width, int height, bool whole) {
       ImGui_ImplOpenGL3_RenderDrawData(part);
       part_x0_ = x0, part_x1_ = x1, part_y0_ = height - y1, part_y1_ = height - y0;
     } else {
+      bind_framebuffer(GL_FRAMEBUFFER, 0);
       return Shown::Unchanged;
     }
   }

@@ -1,7 +1,8 @@
-// Draws a frame into a picture of the window kept between frames, redrawing only the part
-// whose triangles changed since the frame before (a spinner turning redraws the spinner),
-// then copies the picture to the window. Under a software renderer a whole frame costs
-// many times a small part of it. Without framebuffer objects every frame is drawn whole.
+// Draws a frame that changed without input (a spinner turning, a text ageing) into a
+// picture of the window kept between such frames, redrawing only the triangles that
+// changed, and copies that part onto the window. Under a software renderer a whole frame
+// costs many times a small part of it. Other frames, and every frame without framebuffer
+// objects, are drawn whole.
 #pragma once
 #include <imgui.h>
 
@@ -12,8 +13,9 @@ class Redraw {
  public:
   // After the GL context and the ImGui backend are set up.
   void init();
-  // Renders `d`: all of it when `whole`, else what changed. A whole frame goes to the back
-  // buffer and needs a swap; a changed part is copied onto the window as it is shown.
+  // Renders `d`: all of it when `whole`, else what changed since the last frame kept. A
+  // whole frame goes to the back buffer and needs a swap; a changed part is copied onto
+  // the window as it is shown.
   enum class Shown { NeedsSwap, InPlace, Unchanged };
   Shown draw(ImDrawData* d, int width, int height, bool whole);
 
