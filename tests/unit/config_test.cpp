@@ -194,6 +194,11 @@ TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(LoadConfig, TheKeptCopyIsNamedAfterAnyName) {
+  const auto dir = std::filesystem::temp_directory_path() / u8"ρυθμίσεις";
+  EXPECT_EQ(unreadable_copy_path(dir / u8"αρχείο.json"), dir / u8"αρχείο.unreadable.json");
+}
+
 TEST(LoadConfig, StartUpSaysTheFileWasKept) {
   auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg4_" + test_env::pid());
   std::filesystem::remove_all(dir);

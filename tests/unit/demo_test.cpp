@@ -94,6 +94,17 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   EXPECT_GT(app.reports.report_requested_at, Clock::now() + std::chrono::seconds(99000));
 }
 
+TEST(DemoReplies, AFolderWithAGreekName) {
+  auto dir = std::filesystem::temp_directory_path() / u8"επίδειξη_";
+  dir += test_env::pid();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "meta.json") << R"({"queues":[]})";
+  const std::u8string folder = dir.u8string();
+  EXPECT_EQ(load_demo_json(std::string(folder.begin(), folder.end()), "meta"), Json::parse(R"({"queues":[]})"));
+  EXPECT_TRUE(load_demo_json(std::string(folder.begin(), folder.end()), "missing").is_null());
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   test_env::set("ORVANTA_PAGE", "wallboard");
   test_env::set("ORVANTA_LOGIN", "");
