@@ -17,8 +17,8 @@
 
 #include "app/call_detail/play_audio.h"
 #include "platform/audio.h"
-#include "wav_bytes.h"
 #include "test_env.h"
+#include "wav_bytes.h"
 
 namespace {
 

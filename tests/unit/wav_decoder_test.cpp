@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/call_detail/wav_decoder.h"
-#include "wav_bytes.h"
 #include "test_env.h"
+#include "wav_bytes.h"
 
 namespace {
 
