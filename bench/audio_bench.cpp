@@ -1,13 +1,15 @@
 // Recordings of one hour: reading every frame of an 8 kHz A-law file (28.8 MB) and of a
 // 44.1 kHz stereo 16-bit one (635 MB), with the process's peak memory; the time of
 // play_audio_bytes on such a file (SDL's dummy driver: a first sound, which starts SDL's
-// audio, and a later one); the copy a caller makes per player; and dropping a player.
+// audio, and a later one); the copy a caller makes per player, against the call window's
+// way, which shares the kept bytes with the player; and dropping a player.
 // Run one benchmark per process (--benchmark_filter) for a clean peak-memory figure.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "app/call_detail/play_audio.h"
@@ -49,12 +51,13 @@ Bytes wav_file(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, st
   return b;
 }
 
-const Bytes& alaw_hour() {
-  static const Bytes b = wav_file(6, 1, 8000, 8, 3600);
+using Shared = std::shared_ptr<const Bytes>;
+const Shared& alaw_hour() {
+  static const Shared b = std::make_shared<const Bytes>(wav_file(6, 1, 8000, 8, 3600));
   return b;
 }
-const Bytes& cd_hour() {
-  static const Bytes b = wav_file(1, 2, 44100, 16, 3600);
+const Shared& cd_hour() {
+  static const Shared b = std::make_shared<const Bytes>(wav_file(1, 2, 44100, 16, 3600));
   return b;
 }
 
@@ -65,8 +68,8 @@ double peak_rss_mb() {
 }
 
 // Reads every frame as the device would, 1024 frames at a time.
-void read_everything(benchmark::State& state, const Bytes& file) {
-  auto decoded = decode_wav(file);  // the one copy a player makes
+void read_everything(benchmark::State& state, const Shared& file) {
+  auto decoded = decode_wav(file);  // shared, as the call window's players share a download
   auto& sound = *std::get<std::unique_ptr<WavSound>>(decoded);
   std::vector<float> buffer(1024 * static_cast<std::size_t>(sound.channels()));
   for (auto _ : state) {
@@ -78,7 +81,7 @@ void read_everything(benchmark::State& state, const Bytes& file) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["file_MB"] = static_cast<double>(file.size()) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(file->size()) / 1e6;
   state.counters["peak_rss_MB"] = peak_rss_mb();
   state.counters["x_realtime"] =
       benchmark::Counter(3600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -97,11 +100,11 @@ void use_driver(bool first_sound) {
   ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
 }
 
-void play(benchmark::State& state, const Bytes& file, bool first_sound) {
+void play(benchmark::State& state, const Shared& file, bool first_sound) {
   use_driver(first_sound);
   for (auto _ : state) {
     state.PauseTiming();
-    Bytes copy = file;
+    Bytes copy = *file;
     if (first_sound) finish_audio(30);  // SDL keeps at most 16 devices open, too
     state.ResumeTiming();
     auto played = play_audio_bytes(std::move(copy), "x");
@@ -113,6 +116,28 @@ void play(benchmark::State& state, const Bytes& file, bool first_sound) {
     played = std::string();
     state.ResumeTiming();
   }
+  finish_audio(30);
+}
+
+// The call window keeps a download once and shares it with each player it starts: what
+// starting playback of a file at the download limit costs on the interface thread.
+void BM_PlayShared_LaterSound_DownloadLimit(benchmark::State& state) {
+  use_driver(false);
+  const auto kept = std::make_shared<const Bytes>(wav_file(1, 1, 8000, 16, 3124));  // just below 50 MB
+  for (auto _ : state) {
+    state.PauseTiming();
+    finish_audio(30);  // SDL keeps at most 16 devices open
+    state.ResumeTiming();
+    auto played = play_audio_shared(kept, "x");
+    state.PauseTiming();
+    if (!std::holds_alternative<AudioPlayer>(played)) {
+      state.SkipWithError(std::get<std::string>(played).c_str());
+      break;
+    }
+    played = std::string();
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = static_cast<double>(kept->size()) / 1e6;
   finish_audio(30);
 }
 
@@ -129,7 +154,7 @@ void copy_of(benchmark::State& state, std::size_t size) {
   }
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
-void BM_CopyAlawHour(benchmark::State& state) { copy_of(state, alaw_hour().size()); }
+void BM_CopyAlawHour(benchmark::State& state) { copy_of(state, alaw_hour()->size()); }
 void BM_CopyDownloadLimit(benchmark::State& state) { copy_of(state, 50'000'000); }
 
 // Dropping a playing player on the interface thread (SDL_CloseAudioDevice itself takes
@@ -158,6 +183,7 @@ BENCHMARK(BM_ReadCdHour)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlayAudioBytes_FirstSound_AlawHour)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_PlayAudioBytes_LaterSound_AlawHour)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_PlayAudioBytes_LaterSound_CdHour)->Unit(benchmark::kMicrosecond)->Iterations(10);
+BENCHMARK(BM_PlayShared_LaterSound_DownloadLimit)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_CopyAlawHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyDownloadLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropPlayer)->Unit(benchmark::kMicrosecond)->Iterations(20);

@@ -20,8 +20,8 @@ std::unique_ptr<App> build_app() {
   app->reports.criteria.to = to_picker_date(today);
   Instant now = Clock::now();
   app->reports.report_requested_at = now;
-  app->live.live_updated_at = now;
-  app->live.live_polled_at = now - std::chrono::seconds(60);
+  app->live.live_snapshot_time = now;
+  app->live.live_last_request = now - std::chrono::seconds(60);
   if (auto folder = platform::env("ORVANTA_DEMO")) setup_demo(*app, *folder);
   return app;
 }

@@ -46,6 +46,9 @@ void settle_worker_message(App& app, const WorkerPayload& msg) {
 
 void end_session(App& app, const ApiError& e) {
   app.session.logged_in = false;
+  // A typed password and a pending question never wait behind the login screen.
+  app.admin.admin_form.password_input.clear();
+  app.admin.admin_confirm.reset();
   app.session.login_message = e.text + ". Συνδεθείτε ξανά.";
 }
 

@@ -47,17 +47,18 @@ Date from_picker_date(PickerDate d) {
   return Date{std::chrono::year{d.year}, std::chrono::month{d.month}, std::chrono::day{d.day}};
 }
 
-namespace {
-std::tm local_now() {
-  std::time_t t = std::time(nullptr);
+std::optional<std::tm> local_time(std::time_t t) {
   std::tm tm{};
 #ifdef _WIN32
-  localtime_s(&tm, &t);
+  if (localtime_s(&tm, &t) != 0) return std::nullopt;
 #else
-  localtime_r(&t, &tm);
+  if (!localtime_r(&t, &tm)) return std::nullopt;
 #endif
   return tm;
 }
+
+namespace {
+std::tm local_now() { return local_time(std::time(nullptr)).value_or(std::tm{}); }
 }  // namespace
 
 std::string local_time_of_day() {

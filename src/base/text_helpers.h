@@ -1,6 +1,8 @@
 // Small text and date helpers shared by most pages.
 #pragma once
 #include <chrono>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ struct PickerDate {
 
 PickerDate to_picker_date(Date d);
 Date from_picker_date(PickerDate d);
+
+// A moment in the local time zone; none when the system cannot convert it.
+std::optional<std::tm> local_time(std::time_t t);
 
 // The local time of day now, as "%H:%M:%S".
 std::string local_time_of_day();

@@ -43,6 +43,7 @@ struct AdminSaved {
   Result<Json> result;
   std::string path;
   std::vector<std::string> reload;
+  std::uint64_t seq = 0;  // the requester's number for this write; 0: none
 };
 struct LiveLoaded {
   Result<Json> result;

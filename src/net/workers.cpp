@@ -68,6 +68,7 @@ struct AdminPostJob {
   std::string path;
   Json body;
   std::vector<std::string> reload;
+  std::uint64_t seq = 0;
 };
 struct LiveJob {
   JobContext ctx;
@@ -121,7 +122,7 @@ void admin_get_thread(IdJob job) {
 
 void admin_post_thread(AdminPostJob job) {
   auto reply = post_json(*job.ctx.api, job.path, job.body);
-  deliver(job.ctx, AdminSaved{std::move(reply), std::move(job.path), std::move(job.reload)});
+  deliver(job.ctx, AdminSaved{std::move(reply), std::move(job.path), std::move(job.reload), job.seq});
 }
 
 void live_poll_thread(LiveJob job) { deliver(job.ctx, LiveLoaded{get_json(*job.ctx.api, "/live")}); }
@@ -167,9 +168,9 @@ void start_admin_get(JobContext ctx, std::string name, std::uint64_t seq) {
          [](const IdJob& j, ApiError e) -> WorkerPayload { return AdminLoaded{j.id, std::move(e), j.seq}; });
 }
 
-void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload) {
-  launch(AdminPostJob{std::move(ctx), std::move(path), std::move(body), std::move(reload)}, admin_post_thread,
-         [](const AdminPostJob& j, ApiError e) -> WorkerPayload { return AdminSaved{std::move(e), j.path, j.reload}; });
+void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload, std::uint64_t seq) {
+  launch(AdminPostJob{std::move(ctx), std::move(path), std::move(body), std::move(reload), seq}, admin_post_thread,
+         [](const AdminPostJob& j, ApiError e) -> WorkerPayload { return AdminSaved{std::move(e), j.path, j.reload, j.seq}; });
 }
 
 void start_live_poll(JobContext ctx) {

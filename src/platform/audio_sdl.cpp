@@ -80,7 +80,7 @@ AudioSystem& audio_system() {
 
 struct AudioDevice {
   SDL_AudioDeviceID id = 0;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format_of_device{};
   std::unique_ptr<Playback> playback = std::make_unique<Playback>();
 
   void close() {
@@ -300,10 +300,10 @@ std::variant<AudioOutput, std::string> open_audio_output() {
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (id == 0) return std::string(SDL_GetNumAudioDevices(0) == 0 ? kNoDevice : kOpenFailed);
     device->id = id;
-    device->spec = have;
+    device->format_of_device = have;
     ++sys.open_devices;
   }
-  const SDL_AudioSpec& have = device->spec;
+  const SDL_AudioSpec& have = device->format_of_device;
   if (have.freq <= 0 || have.channels == 0 || SDL_AUDIO_BITSIZE(have.format) == 0) {
     release(std::move(device));
     return std::string(kNoConfig);
@@ -320,20 +320,20 @@ std::variant<AudioPlayer, std::string> start_playback(AudioOutput output, std::u
     release(std::move(device));
     return std::string(kNotPlayable);
   }
-  const SDL_AudioSpec& spec = device->spec;
+  const SDL_AudioSpec& format_of_device = device->format_of_device;
   Playback& p = *device->playback;
   p.channels = sound->channels();
   p.rate = sound->sample_rate();
   p.frames = sound->frame_count();
   p.mix_to_mono = p.channels > kMaxStreamChannels;
-  p.stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(p.mix_to_mono ? 1 : p.channels), p.rate, spec.format,
-                                spec.channels, spec.freq);
+  p.stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(p.mix_to_mono ? 1 : p.channels), p.rate, format_of_device.format,
+                                format_of_device.channels, format_of_device.freq);
   if (!p.stream) {
     release(std::move(device));
     return std::string(kFormatUnsupported);
   }
-  p.device_rate = spec.freq;
-  p.device_frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  p.device_rate = format_of_device.freq;
+  p.device_frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(format_of_device.format) / 8) * format_of_device.channels;
   auto channels = static_cast<std::size_t>(p.channels);
   p.chunk_frames = std::max<std::size_t>(1, std::min(kMaxReadFrames, kMaxReadValues / channels));
   p.read_buffer.assign(p.chunk_frames * channels, 0.0f);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <thread>
 
@@ -214,6 +215,31 @@ bool is_safe_parent(const std::filesystem::path& dir) {
   return dir.is_absolute() && ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
          (st.st_mode & 022) == 0;
 }
+// Writes the bytes into the new file `fd` (named `tmp`), makes them durable and renames the
+// file over `path`; on any failure the new file goes and the old one stays whole.
+std::optional<std::string> finish_replacement(int fd, const std::filesystem::path& tmp,
+                                              const std::filesystem::path& path, std::string_view bytes) {
+  std::size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmp.c_str());
+    return std::string(std::strerror(err));
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> env(const char* name) {
@@ -316,31 +342,30 @@ std::optional<std::string> rename_over(const std::filesystem::path& from, const 
   return std::nullopt;
 }
 
+std::optional<std::string> replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  // A new file of our own beside the target (never through an existing name or link).
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    char suffix[32];
+    std::random_device rd;
+    std::snprintf(suffix, sizeof suffix, ".%08x%08x.tmp", rd(), rd());
+    tmp = path;
+    tmp += suffix;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return std::string(std::strerror(errno));
+  }
+  if (fd < 0) return std::string(std::strerror(EEXIST));
+  return finish_replacement(fd, tmp, path, bytes);
+}
+
 std::optional<std::string> replace_private_file(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path tmp = path;
   tmp += ".XXXXXX";
   std::string name = tmp.string();
   int fd = ::mkstemp(name.data());  // a new file, mode 0600
   if (fd < 0) return std::string(std::strerror(errno));
-  std::size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      err = n < 0 ? errno : EIO;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(name.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(name.c_str());
-    return std::string(std::strerror(err));
-  }
-  return std::nullopt;
+  return finish_replacement(fd, name, path, bytes);
 }
 
 std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {

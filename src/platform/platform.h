@@ -80,6 +80,9 @@ std::optional<std::string> rename_over(const std::filesystem::path& from, const 
 // Writes the bytes into a new file beside `path`, readable by this user alone, and renames
 // it over `path`: the old file stays whole until the new one is. The system's text on failure.
 std::optional<std::string> replace_private_file(const std::filesystem::path& path, std::string_view bytes);
+// The same for a file the user chose: the new file gets the usual permissions of a user's
+// document (on Linux 0666 less the umask). The system's text on failure.
+std::optional<std::string> replace_file(const std::filesystem::path& path, std::string_view bytes);
 
 // A child process started without a window and without a shell.
 struct ChildProcess {

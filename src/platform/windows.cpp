@@ -364,6 +364,11 @@ std::optional<std::string> replace_private_file(const std::filesystem::path& pat
   return err;
 }
 
+std::optional<std::string> replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  // A new file beside the target with the folder's inherited rights, renamed over it.
+  return replace_private_file(path, bytes);
+}
+
 std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
   ComInit com;
   IFileDialog* dlg = nullptr;

@@ -9,9 +9,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +68,49 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
   return !platform::write_file(platform::path_from_utf8(path), png);
 }
 
+// The window's size: 1360 x 860, or in demo mode ORVANTA_SIZE ("1920x1080") for
+// screenshots at other widths; a value that does not read, or is below the minimum, is
+// ignored.
+void window_size(int& w, int& h) {
+  w = 1360;
+  h = 860;
+  const char* demo = std::getenv("ORVANTA_DEMO");
+  const char* size = std::getenv("ORVANTA_SIZE");
+  if (!demo || !size) return;
+  int sw = 0, sh = 0;
+  char end = 0;
+  if (std::sscanf(size, "%dx%d%c", &sw, &sh, &end) != 2) return;
+  if (sw < 980 || sh < 600 || sw > 16384 || sh > 16384) return;
+  w = sw;
+  h = sh;
+}
+
+// The frame's draw data as one number. A frame whose drawing is exactly what is already
+// on screen is not rendered again: timed repaints (the live pages' 0.5 s) often change
+// nothing visible, and a software renderer pays for every frame it rasterises.
+std::size_t draw_data_hash(const ImDrawData* d) {
+  std::size_t h = 0;
+  auto mix = [&h](const void* p, std::size_t n) {
+    std::size_t v = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(p), n));
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  };
+  mix(&d->DisplaySize, sizeof d->DisplaySize);
+  mix(&d->FramebufferScale, sizeof d->FramebufferScale);
+  for (int l = 0; l < d->CmdListsCount; ++l) {
+    const ImDrawList* list = d->CmdLists[l];
+    mix(list->VtxBuffer.Data, static_cast<std::size_t>(list->VtxBuffer.Size) * sizeof(ImDrawVert));
+    mix(list->IdxBuffer.Data, static_cast<std::size_t>(list->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : list->CmdBuffer) {
+      std::size_t fields[] = {static_cast<std::size_t>(c.ElemCount), static_cast<std::size_t>(c.IdxOffset),
+                              static_cast<std::size_t>(c.VtxOffset), reinterpret_cast<std::size_t>(c.TextureId),
+                              reinterpret_cast<std::size_t>(c.UserCallback)};
+      mix(fields, sizeof fields);
+      mix(&c.ClipRect, sizeof c.ClipRect);
+    }
+  }
+  return h;
+}
+
 }  // namespace
 
 int run_window(std::chrono::steady_clock::time_point start) {
@@ -93,7 +139,9 @@ int run_window(std::chrono::steady_clock::time_point start) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1360, 860,
+  int width = 0, height = 0;
+  window_size(width, height);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "Error: %s\n", SDL_GetError());
@@ -119,6 +167,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   io.IniFilename = nullptr;  // the toolkit keeps no file of its own
   io.LogFilename = nullptr;
   io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // Tab moves between fields, keys move sliders
   apply_app_style();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
@@ -138,8 +187,24 @@ int run_window(std::chrono::steady_clock::time_point start) {
   std::string title = kTitle;
   bool fullscreen = false;
   bool font_pixels_freed = false;
+  // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
+  // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
+  std::size_t shown = 0;
+  bool shown_stale = true;
+  // ImGui reads a key as held or not once a frame, so a press and its release handled
+  // before the same frame would never be seen; the release then waits for the next frame.
+  std::optional<SDL_Event> held_release;
+  std::vector<SDL_Scancode> pressed_this_frame;
   auto handle = [&](SDL_Event& e) {
+    if (e.type == SDL_KEYUP &&
+        std::find(pressed_this_frame.begin(), pressed_this_frame.end(), e.key.keysym.scancode) != pressed_this_frame.end()) {
+      held_release = e;
+      extra_frames = std::max(extra_frames, 1);
+      return;
+    }
+    if (e.type == SDL_KEYDOWN) pressed_this_frame.push_back(e.key.keysym.scancode);
     ImGui_ImplSDL2_ProcessEvent(&e);
+    shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
         e.window.windowID == SDL_GetWindowID(window))
@@ -147,6 +212,11 @@ int run_window(std::chrono::steady_clock::time_point start) {
     extra_frames = 2;
   };
   while (!done) {
+    if (held_release) {
+      SDL_Event release = *held_release;
+      held_release.reset();
+      handle(release);
+    }
     // Sleep until something happens, unless a frame is already due.
     bool due = extra_frames > 0;
     if (!due) {
@@ -165,7 +235,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
       }
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (!held_release && SDL_PollEvent(&e)) handle(e);
     if (done) break;
     if (extra_frames <= 0 && !(ui.repaint_at && *ui.repaint_at <= Clock::now())) continue;
     if (extra_frames > 0) --extra_frames;
@@ -176,27 +246,34 @@ int run_window(std::chrono::steady_clock::time_point start) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     app->frame();
+    pressed_this_frame.clear();
     ImGui::Render();
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
-    glViewport(0, 0, dw, dh);
-    glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (stats.active()) stats.frame_end();
-    if (!font_pixels_freed) {
-      // The first frame uploaded the font texture; the atlas's own copy of it can go.
-      ImGui::GetIO().Fonts->ClearTexData();
-      font_pixels_freed = true;
-    }
+    std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
+    // While measuring, every frame is rendered: the figure is a frame that changed.
+    if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window, &dw, &dh);
+      glViewport(0, 0, dw, dh);
+      glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      if (stats.active()) stats.frame_end();
+      if (!font_pixels_freed) {
+        // The first frame uploaded the font texture; the atlas's own copy of it can go.
+        ImGui::GetIO().Fonts->ClearTexData();
+        font_pixels_freed = true;
+      }
 
-    if (ui.screenshot) {
-      bool ok = save_screenshot(window, *ui.screenshot);
-      if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
-      std::fflush(stderr);
-      std::_Exit(ok ? 0 : 1);
+      if (ui.screenshot) {
+        bool ok = save_screenshot(window, *ui.screenshot);
+        if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      }
+      SDL_GL_SwapWindow(window);
+      shown = drawn;
+      shown_stale = false;
     }
-    SDL_GL_SwapWindow(window);
     if (stats.active()) {
       if (stats.frame_shown()) {
         stats.print();
@@ -215,6 +292,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
       fullscreen = want_full;
       SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       extra_frames = 2;
+      shown_stale = true;
     }
     // A spinner turns at about ten frames a second: enough to show work goes on.
     if (take_animation_request()) request_repaint_after(ui, 0.1);

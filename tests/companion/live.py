@@ -5,6 +5,9 @@
 Test control (loopback only):
     POST /_test/live            the body becomes the snapshot
     POST /_test/live/delay      {"seconds": s}: the next GET /live answers after s seconds
+    POST /_test/live/hold       the next GET /live waits until /_test/live/release (60 s at most)
+    POST /_test/live/release    lets a held GET /live answer
+    GET  /_test/live/held       {"count": GET /live requests waiting to be released}
     GET  /_test/live/actions    {"items": [every action body, in order]}
     GET  /_test/live/polls      {"count": GET /live requests answered so far}
 """
@@ -26,6 +29,9 @@ class Live:
         self.actions = []
         self.delay = 0.0
         self.polls = 0
+        self.hold_next = False
+        self.released = threading.Event()
+        self.held = 0
 
 
 def live(state):
@@ -51,6 +57,20 @@ def route(h, state, method, sub, body, user):
                 lv.delay = float(seconds) if isinstance(seconds, (int, float)) else 0.0
             h.reply(200, {"ok": True})
             return True
+        if method == "POST" and sub == "/_test/live/hold":
+            with lv.lock:
+                lv.hold_next = True
+                lv.released.clear()
+            h.reply(200, {"ok": True})
+            return True
+        if method == "POST" and sub == "/_test/live/release":
+            lv.released.set()
+            h.reply(200, {"ok": True})
+            return True
+        if method == "GET" and sub == "/_test/live/held":
+            with lv.lock:
+                h.reply(200, {"count": lv.held})
+            return True
         if method == "GET" and sub == "/_test/live/actions":
             with lv.lock:
                 h.reply(200, {"items": copy.deepcopy(lv.actions)})
@@ -63,8 +83,15 @@ def route(h, state, method, sub, body, user):
     if method == "GET" and sub == "/live":
         with lv.lock:
             delay, lv.delay = lv.delay, 0.0
+            hold, lv.hold_next = lv.hold_next, False
         if delay > 0:
             time.sleep(delay)
+        if hold:
+            with lv.lock:
+                lv.held += 1
+            lv.released.wait(60)
+            with lv.lock:
+                lv.held -= 1
         with lv.lock:
             lv.polls += 1
             h.reply(200, copy.deepcopy(lv.snapshot))

@@ -6,25 +6,20 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
+. "$SOURCE_DIR/tests/gui/lib.sh"
 blue="42 120 214 0"
 orange="235 104 52 0"
 total="82 81 78 0"
 
-# The summary's daily chart (five days): plot x 290..1320, y 240..432.
+# The summary's daily chart (five days): plot x 290..1320, y 265..457.
 shot stacked ORVANTA_PAGE=summary
 shot side ORVANTA_PAGE=summary VEXO_CHART_KIND=1
 shot lines ORVANTA_PAGE=summary VEXO_CHART_KIND=2
 shot plus_one ORVANTA_PAGE=summary VEXO_CHART_KIND=+1
 shot not_a_kind ORVANTA_PAGE=summary VEXO_CHART_KIND=1.0
-lower="290 380 1320 425"  # every day has at least 73 answered calls: only answered bars reach down here
-upper="290 240 1320 300"  # the tops of the stacks, where the unanswered parts sit
-plot="290 240 1320 432"
+lower="290 405 1320 450"  # every day has at least 73 answered calls: only answered bars reach down here
+upper="290 265 1320 325"  # the tops of the stacks, where the unanswered parts sit
+plot="290 265 1320 457"
 # Stacked: answered bars below, the unanswered parts on top of them, no line.
 "$PNG_CHECK" "$out/stacked.png" --size 1360x860 --color-in $lower $blue 20000 --color-max $lower $orange 0 \
   --color-in $upper $orange 5000 --color-max $plot $total 0
@@ -33,26 +28,26 @@ plot="290 240 1320 432"
   --color-max $upper $orange 0 --color-max $plot $total 0 --differs "$out/stacked.png"
 # Lines: three thin lines with markers, the total's among them; "Σύνολο" joins the legend.
 "$PNG_CHECK" "$out/lines.png" --color-in $plot $total 400 --color-in $plot $blue 400 --color-in $plot $orange 400 \
-  --color-max $lower $blue 1000 --color-in 400 203 900 224 $total 90
-"$PNG_CHECK" "$out/stacked.png" --color-max 400 203 900 224 $total 40
+  --color-max $lower $blue 1000 --color-in 400 228 900 249 $total 90
+"$PNG_CHECK" "$out/stacked.png" --color-max 400 228 900 249 $total 40
 # "+1" reads as 1; "1.0" does not parse and gives stacked bars.
 "$PNG_CHECK" "$out/plus_one.png" --color-in $lower $orange 4000 --color-max $upper $orange 0
 "$PNG_CHECK" "$out/not_a_kind.png" --color-max $lower $orange 0 --color-in $upper $orange 5000
 
-# Horizontal charts: the by-department chart (five departments, plot x 480..1320, y 238..366)
+# Horizontal charts: the by-department chart (five departments, plot x 480..1320, y 263..391)
 # and the by-agent chart (one series).
 shot h_stacked ORVANTA_PAGE=by_queue
 shot h_lines ORVANTA_PAGE=by_queue VEXO_CHART_KIND=2
 shot h_single ORVANTA_PAGE=by_agent VEXO_CHART_KIND=2
-hplot="480 238 1320 366"
-hleft="480 238 620 366"  # every department has at least 35 answered calls: only answered bars start here
+hplot="480 263 1320 391"
+hleft="480 263 620 391"  # every department has at least 35 answered calls: only answered bars start here
 # Stacked: the unanswered parts continue the answered bars to the right.
 "$PNG_CHECK" "$out/h_stacked.png" --color-in $hplot $blue 20000 --color-in $hplot $orange 3000 --color-max $hleft $orange 0
 # Lines are not offered on a horizontal chart: 2 is clamped to bars side by side.
 "$PNG_CHECK" "$out/h_lines.png" --color-in $hleft $orange 1500 --color-in $hplot $blue 10000 --color-max $hplot $total 0
 # One series: answered bars only, whatever the kind asked for.
-"$PNG_CHECK" "$out/h_single.png" --color-in 480 238 1320 520 $blue 30000 --color-max 480 238 1320 520 $orange 0 \
-  --color-max 480 238 1320 520 $total 0
+"$PNG_CHECK" "$out/h_single.png" --color-in 480 263 1320 545 $blue 30000 --color-max 480 263 1320 545 $orange 0 \
+  --color-max 480 263 1320 545 $total 0
 
 # Driven by the pointer. Xvfb moves SDL's idea of the pointer only with a button event, so
 # every move ends with a click (a click on the plot does nothing).
@@ -73,20 +68,20 @@ blue="42 120 214 0"
 orange="235 104 52 0"
 total="82 81 78 0"
 park
-wait_shot start --pixel 5 5 28 92 171 --color-in 290 240 1320 300 $orange 5000
+wait_shot start --pixel 5 5 28 92 171 --color-in 290 265 1320 325 $orange 5000
 # Over the first day's bar: its tooltip (bold date, the rows with their swatches) by the pointer.
-xdotool mousemove --window "$win" 400 300 click 1
-wait_shot tooltip --ink 428 304 584 392 300 --color-in 428 304 584 392 $blue 60 --color-in 428 304 584 392 $orange 60
+xdotool mousemove --window "$win" 400 325 click 1
+wait_shot tooltip --ink 428 329 584 417 300 --color-in 428 329 584 417 $blue 60 --color-in 428 329 584 417 $orange 60
 park
-wait_shot no_tooltip --color-max 428 304 584 392 0 0 0 40 0
+wait_shot no_tooltip --color-max 428 329 584 417 0 0 0 40 0
 # The hourly chart's chooser (below the daily table): "Γραμμές", the third entry.
-xdotool mousemove --window "$win" 680 682 click 1
-wait_shot chooser --ink 600 700 765 760 300
-xdotool mousemove --window "$win" 632 748 click 1
+xdotool mousemove --window "$win" 680 707 click 1
+wait_shot chooser --ink 600 725 765 785 300
+xdotool mousemove --window "$win" 632 773 click 1
 park
 # Lines at once; the daily chart, another id, keeps its stacked bars.
-wait_shot hourly_lines --color-in 290 712 1320 850 $total 300 --color-max 290 240 1320 432 $total 0 \
-  --color-in 290 240 1320 300 $orange 5000
+wait_shot hourly_lines --color-in 290 737 1320 860 $total 300 --color-max 290 265 1320 457 $total 0 \
+  --color-in 290 265 1320 325 $orange 5000
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" \
   xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"

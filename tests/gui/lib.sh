@@ -25,3 +25,13 @@ wait_window_shot() {
   echo "timed out waiting for $file: $("$PNG_CHECK" "$file" "$@" 2>&1)" >&2
   return 1
 }
+
+# shot NAME [VAR=VALUE ...]: the program in demo mode under its own Xvfb, its 13th frame
+# written to $out/NAME.png. DEMO (default: the demo replies) and APPDATA_DIR (default:
+# $out/appdata) may be set.
+shot() {
+  local name=$1
+  shift
+  env APPDATA="${APPDATA_DIR:-$out/appdata}" ORVANTA_DEMO="${DEMO:-$SOURCE_DIR/demo}" ORVANTA_SHOT="$out/$name.png" \
+    "$@" xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
+}

@@ -4,14 +4,9 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-run() {  # run NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
-run login ORVANTA_LOGIN=1
-run dashboard
+. "$SOURCE_DIR/tests/gui/lib.sh"
+shot login ORVANTA_LOGIN=1
+shot dashboard
 "$PNG_CHECK" "$out/login.png" --size 1360x860 --not-blank --differs "$out/dashboard.png" \
   --pixel 680 300 255 255 255 --ink 460 140 900 260 300
 # The top bar's blue, and the navigation group headings and entries drawn as text.

@@ -4,12 +4,7 @@
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-shot() {  # shot NAME [VAR=VALUE ...]
-  local name=$1
-  shift
-  env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_SHOT="$out/$name.png" "$@" \
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$ORVANTA_BIN"
-}
+. "$SOURCE_DIR/tests/gui/lib.sh"
 shot open
 shot closed ORVANTA_NAVCLOSED="Ζωντανά,Κίνηση"
 shot blank_title ORVANTA_NAVCLOSED="Ζωντανά, Κίνηση"
@@ -35,14 +30,14 @@ wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks
   wait_window_shot "$file" "$win" "$@"
 }
 wait_shot "$OUT_PNG" --pixel 5 5 28 92 171  # the logged-in frame is drawn
-xdotool mousemove --window "$win" 576 88 click 1
+xdotool mousemove --window "$win" 310 115 click 1
 xdotool mousemove --window "$win" 900 500
-wait_shot "$OUT_PNG" --ink 260 110 450 200 300
+wait_shot "$OUT_PNG" --ink 615 262 995 282 300  # the note of the window, centred over the page
 kill "$pid"
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" OUT_PNG="$out/save.png" \
   xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
-"$PNG_CHECK" "$out/save.png" --size 1360x860 --differs "$out/open.png" --ink 260 110 450 200 300
-! "$PNG_CHECK" "$out/open.png" --ink 260 110 450 200 300 2>/dev/null
+"$PNG_CHECK" "$out/save.png" --size 1360x860 --differs "$out/open.png" --ink 615 262 995 282 300
+! "$PNG_CHECK" "$out/open.png" --ink 615 262 995 282 300 2>/dev/null
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "shell windows ok"

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "net/api_client.h"
+#include "app_session.h"
 #include "companion_process.h"
 #include "app/app.h"
 #include "app/dispatch.h"
@@ -16,31 +17,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-// Runs frames (result drains) until `done` holds or the time is up.
-template <class Pred>
-bool frames_until(App& app, Pred done) {
-  auto deadline = Clock::now() + 60s;
-  while (Clock::now() < deadline) {
-    poll_worker_results(app);
-    if (done()) return true;
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
-}
-
-struct Appdata {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_session_" + std::to_string(::getpid()));
-  Appdata() {
-    std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
-  }
-  ~Appdata() {
-    ::unsetenv("APPDATA");
-    std::filesystem::remove_all(dir);
-  }
-};
-}  // namespace
+using nettest::Appdata;
+using nettest::frames_until;
 
 TEST(Session, PinnedLoginReportExpiryAndLogout) {
   nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
@@ -107,12 +85,7 @@ TEST(Session, WrongPasswordAndUnreachableServer) {
   ASSERT_TRUE(server.started());
   Appdata appdata;
   auto app = build_app();
-  app->config.url = server.api_url();
-  app->config.username = "maria";
-  app->config.extra_pins = {server.fingerprint()};
-  app->session.password = "nope";
-  connect(*app);
-  ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "nope"));
   EXPECT_FALSE(app->session.logged_in);
   EXPECT_EQ(app->session.login_message, "Λάθος όνομα χρήστη ή κωδικός");
 
@@ -143,24 +116,28 @@ TEST(Session, ALivePollOutAcrossLogoutAndLoginStillEnds) {
   };
   auto& api = app->session.api;
   ASSERT_TRUE(post_json(*api, "/_test/live", Json::parse(R"({"queues":[{"queue":"600","callers":[]}]})")).ok());
-  ASSERT_TRUE(post_json(*api, "/_test/live/delay", Json::parse(R"({"seconds":1.5})")).ok());
+  ASSERT_TRUE(post_json(*api, "/_test/live/hold", Json::object()).ok());
   poll_live(app->live, job_context(*app), true);
   ASSERT_TRUE(app->live.live_in_flight);
+  // The poll is waiting at the server before the user logs out.
+  auto held = [&] { return int_num(get_json(*api, "/_test/live/held").value(), "count") == 1; };
+  ASSERT_TRUE(frames_until(*app, held));
   logout(*app);
   app->session.password = "secret";
   connect(*app);
   ASSERT_TRUE(frames_until(*app, [&] { return !app->session.connecting; }));
   ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
   std::int64_t before = polls();
-  EXPECT_TRUE(app->live.live_in_flight) << "the slow poll is still out";
+  EXPECT_TRUE(app->live.live_in_flight) << "the held poll is still out";
   poll_live(app->live, job_context(*app), true);  // no second poll beside it
+  ASSERT_TRUE(post_json(*api, "/_test/live/release", Json::object()).ok());
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
-  EXPECT_TRUE(app->live.live.is_null()) << "the old session's reply is not shown";
+  EXPECT_TRUE(app->live.live_snapshot.is_null()) << "the old session's reply is not shown";
   EXPECT_EQ(polls(), before + 1) << "only the slow poll was answered";
 
   poll_live(app->live, job_context(*app), true);
   ASSERT_TRUE(app->live.live_in_flight) << "a poll goes out again";
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   EXPECT_EQ(polls(), before + 2);
-  EXPECT_TRUE(list(app->live.live, "queues").size() == 1) << app->live.live_error;
+  EXPECT_TRUE(list(app->live.live_snapshot, "queues").size() == 1) << app->live.live_error;
 }

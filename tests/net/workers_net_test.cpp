@@ -270,7 +270,7 @@ TEST(AdminRequests, LoadAndSave) {
                                                        {"shifts", "/orvanta-api/shifts"},
                                                        {"users", "/orvanta-api/users"}}));
 
-  post_and_reload(app.admin, job_context(app), "/boom", Json::parse(R"({"id":3})"), {"shifts"});
+  post_and_reload(app.admin, job_context(app), "/boom", Json::parse(R"({"id":3})"), {"shifts"}, 12);
   EXPECT_TRUE(app.admin.writes_in_flight);
   EXPECT_EQ(app.admin.admin_ok, "");
   EXPECT_EQ(app.admin.admin_error, "");
@@ -281,5 +281,6 @@ TEST(AdminRequests, LoadAndSave) {
   EXPECT_EQ(s.result.error().text, "βλάβη");
   EXPECT_EQ(s.path, "/boom");
   EXPECT_EQ(s.reload, std::vector<std::string>{"shifts"});
+  EXPECT_EQ(s.seq, 12u) << "the requester's number comes back";
   EXPECT_EQ(h.server.requests().back().body, R"({"id":3})");
 }

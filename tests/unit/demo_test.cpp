@@ -115,7 +115,7 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Wallboard);
   EXPECT_FALSE(app.session.logged_in);
-  EXPECT_EQ(app.live.live, Json::parse(R"({"queues":[]})"));
+  EXPECT_EQ(app.live.live_snapshot, Json::parse(R"({"queues":[]})"));
   EXPECT_EQ(member(app.session.meta, "me"), Json::parse(R"({"can_act":true})"));
   EXPECT_EQ(app.config.my_ext, "102");
   EXPECT_FALSE(app.reports.loaded_report);
@@ -123,9 +123,9 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   ASSERT_TRUE(app.wizard);
   EXPECT_EQ(app.wizard->step, 5u);
   EXPECT_EQ(app.wizard->name, "Γραμματεία – προηγούμενος μήνας");
-  ASSERT_TRUE(app.call.call_detail);
-  EXPECT_EQ(app.call.call_detail->call_id, "1700.42");
-  EXPECT_FALSE(app.call.call_detail->recording_only);
+  ASSERT_TRUE(app.call.open_call);
+  EXPECT_EQ(app.call.open_call->id, "1700.42");
+  EXPECT_FALSE(app.call.open_call->recording_only);
   EXPECT_EQ(app.demo->demo_shot, "/tmp/x.png");
 }
 

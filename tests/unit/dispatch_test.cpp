@@ -150,29 +150,29 @@ TEST(Dispatch, MailAndPdfErrors) {
 TEST(Dispatch, CallDetailForTheOpenCallOnly) {
   TestApp t;
   CallDetailState c;
-  c.call_id = "17.2";
+  c.id = "17.2";
   c.play_after_load = true;
-  t->call.call_detail = c;
+  t->call.open_call = c;
   t.send(CallDetailDone{"17.1", Json::parse(R"({"legs":[]})")});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call.call_detail->reply);
+  EXPECT_FALSE(t->call.open_call->reply);
   t.send(CallDetailDone{"17.2", Json::parse(R"({"recording":{"available":false}})")});
   poll_worker_results(*t);
-  ASSERT_TRUE(t->call.call_detail->reply);
-  EXPECT_TRUE(t->call.call_detail->tables);
-  EXPECT_TRUE(t->call.call_detail->play_after_load) << "nothing to play yet";
+  ASSERT_TRUE(t->call.open_call->reply);
+  EXPECT_TRUE(t->call.open_call->tables);
+  EXPECT_TRUE(t->call.open_call->play_after_load) << "nothing to play yet";
   t.send(RecordingDone{"17.1", DownloadedFile{{1, 2}, "a.wav"}});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call.call_detail->recording);
-  t->call.call_detail->recording_loading = true;
+  EXPECT_FALSE(t->call.open_call->recording);
+  t->call.open_call->recording_loading = true;
   t.send(RecordingDone{"17.2", DownloadedFile{{1, 2}, "a.wav"}});
   poll_worker_results(*t);
-  EXPECT_FALSE(t->call.call_detail->recording_loading);
-  ASSERT_TRUE(t->call.call_detail->recording) << "kept even when it cannot be played";
-  EXPECT_EQ(t->call.call_detail->error.rfind("Αναπαραγωγή: ", 0), 0u);
+  EXPECT_FALSE(t->call.open_call->recording_loading);
+  ASSERT_TRUE(t->call.open_call->recording) << "kept even when it cannot be played";
+  EXPECT_EQ(t->call.open_call->error.rfind("Αναπαραγωγή: ", 0), 0u);
   t.send(CallDetailDone{"17.2", err(ApiErrorKind::ServerError, "HTTP 404")});
   poll_worker_results(*t);
-  EXPECT_EQ(t->call.call_detail->error, "HTTP 404");
+  EXPECT_EQ(t->call.open_call->error, "HTTP 404");
 }
 
 TEST(Dispatch, LoginOnAPageWithoutAReportRunsNone) {

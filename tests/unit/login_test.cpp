@@ -52,7 +52,7 @@ TEST(Logout, ForgetsThePreviousUsersWork) {
   t->session.logged_in = true;
   t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, ""};
   t->reports.view = std::vector<ViewBlock>{};
-  t->call.call_detail = CallDetailState{};
+  t->call.open_call = CallDetailState{};
   t->wizard = WizardState{};
   t->reports.save_dialog_open = t->reports.queue_picker_open = t->reports.agent_picker_open = true;
   t->session.password = "p";
@@ -62,7 +62,7 @@ TEST(Logout, ForgetsThePreviousUsersWork) {
   t->page = Page::ByAgent;
   logout(*t);
   EXPECT_FALSE(t->session.logged_in);
-  EXPECT_FALSE(t->reports.loaded_report || t->reports.view || t->call.call_detail || t->wizard || t->reports.applied_saved_id);
+  EXPECT_FALSE(t->reports.loaded_report || t->reports.view || t->call.open_call || t->wizard || t->reports.applied_saved_id);
   EXPECT_FALSE(t->reports.save_dialog_open || t->reports.queue_picker_open || t->reports.agent_picker_open);
   EXPECT_TRUE(t->session.password.empty() && t->admin.admin_form.password_input.empty() && t->reports.report_title.empty());
   EXPECT_EQ(t->page, Page::ByAgent) << "the same page comes back after the next login";

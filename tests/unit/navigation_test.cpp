@@ -127,12 +127,12 @@ TEST(CallLinks, RecordingPrefixIsExact) {
                         {"1700.5", "1700.5", false},   {"", "", false}};
   for (const auto& c : cases) {
     CallLink l = parse_call_link(c.link);
-    EXPECT_EQ(l.call_id, c.id) << c.link;
+    EXPECT_EQ(l.id, c.id) << c.link;
     EXPECT_EQ(l.recording, c.rec) << c.link;
   }
   App app;  // no server client: a click does nothing
   open_call_link(app.call, job_context(app), "rec:1");
-  EXPECT_FALSE(app.call.call_detail);
+  EXPECT_FALSE(app.call.open_call);
 }
 
 TEST(HeaderClick, TablesCountedAcrossGroups) {
@@ -156,15 +156,15 @@ TEST(HeaderClick, TablesCountedAcrossGroups) {
 TEST(ExtensionWindow, ClosingDropsAPendingHangup) {
   App app;
   app.live.selected_extension = "104";
-  app.live.pending_hangup = std::make_pair(std::string("Κλείσιμο;"), std::string("SIP/104-1"));
+  app.live.pending_hangup = PendingHangup{"SIP/104-1", "Κλείσιμο"};
   close_extension_window(app.live);
   EXPECT_FALSE(app.live.selected_extension);
   EXPECT_FALSE(app.live.pending_hangup);
 }
 
-TEST(AllowedToAct, OnlyTheJsonTrue) {
-  EXPECT_TRUE(allowed_to_act(Json::parse(R"({"me":{"can_act":true}})")));
-  EXPECT_FALSE(allowed_to_act(Json::parse(R"({"me":{"can_act":"true"}})")));
-  EXPECT_FALSE(allowed_to_act(Json::parse(R"({"me":{}})")));
-  EXPECT_FALSE(allowed_to_act(Json()));
+TEST(CanAct, OnlyTheJsonTrue) {
+  EXPECT_TRUE(can_act(Json::parse(R"({"me":{"can_act":true}})")));
+  EXPECT_FALSE(can_act(Json::parse(R"({"me":{"can_act":"true"}})")));
+  EXPECT_FALSE(can_act(Json::parse(R"({"me":{}})")));
+  EXPECT_FALSE(can_act(Json()));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatch.h"
+#include "app/reports/saved_reports.h"
 #include "test_app.h"
 
 TEST(AdminResults, LoadedRepliesGoToTheCacheAndThreeIntoMeta) {
@@ -52,16 +53,23 @@ TEST(AdminResults, SaveBannersAndForms) {
 
 TEST(AdminResults, SavedReport) {
   TestApp t;
-  t->reports.save_name = "Εβδομαδιαία";
-  t.send(AdminSaved{Json::parse(R"({"id":42})"), "/saved", {}});
+  // Each save of the report pages is answered under the number it was posted with.
+  auto posted = [&](std::uint64_t seq) {
+    t->reports.saved_posts[seq] = saved_post_context(t->reports, t->page, t->session.session, "Εβδομαδιαία",
+                                                     SavedPostSource::SaveDialog, true);
+  };
+  posted(1);
+  t.send(AdminSaved{Json::parse(R"({"id":42})"), "/saved", {}, 1});
   poll_worker_results(*t);
   EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Εβδομαδιαία»");
   EXPECT_EQ(t->reports.applied_saved_id, 42);
   EXPECT_EQ(t->reports.report_title, "Εβδομαδιαία");
-  t.send(AdminSaved{Json::parse(R"({"id":"42"})"), "/saved", {}});
+  posted(2);
+  t.send(AdminSaved{Json::parse(R"({"id":"42"})"), "/saved", {}, 2});
   poll_worker_results(*t);
   EXPECT_FALSE(t->reports.applied_saved_id);
-  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Υπάρχει ήδη"), "/saved", {}});
+  posted(3);
+  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Υπάρχει ήδη"), "/saved", {}, 3});
   poll_worker_results(*t);
   EXPECT_EQ(t->admin.admin_error, "Υπάρχει ήδη");
   EXPECT_EQ(t->reports.report_error, "Υπάρχει ήδη");

@@ -27,12 +27,12 @@ TEST(LiveResults, FailedPollKeepsTheSnapshot) {
   TestApp t;
   t.send(LiveLoaded{snapshot("[]")});
   poll_worker_results(*t);
-  auto at = t->live.live_updated_at;
+  auto at = t->live.live_snapshot_time;
   t.send(LiveLoaded{err(ApiErrorKind::NetworkError, "timeout")});
   poll_worker_results(*t);
   EXPECT_EQ(t->live.live_error, "Σφάλμα δικτύου: timeout");
-  EXPECT_EQ(t->live.live_updated_at, at);
-  EXPECT_EQ(t->live.live, snapshot("[]"));
+  EXPECT_EQ(t->live.live_snapshot_time, at);
+  EXPECT_EQ(t->live.live_snapshot, snapshot("[]"));
   t.send(LiveLoaded{snapshot("[]")});
   poll_worker_results(*t);
   EXPECT_TRUE(t->live.live_error.empty());

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/wizard/wizard.h"
+#include "app/dispatch.h"
 #include "app/reports/saved_reports.h"
+#include "app/shell/navigation.h"
+#include "app/wizard/wizard.h"
+#include "net/api_client.h"
 #include "test_app.h"
 
 namespace {
@@ -124,4 +127,370 @@ TEST(ApplySavedReport, LenientAndPagePicking) {
   EXPECT_EQ(app.reports.report_title, "Μάρτιος");
   EXPECT_EQ(app.reports.applied_saved_id, 12);
   EXPECT_TRUE(app.reports.search_text.empty());
+}
+
+TEST(SaveReportBody, BytesByPageAndSelection) {
+  using S = std::set<std::string>;
+  struct Case {
+    Page page;
+    PeriodPreset period;
+    S queues, agents;
+    std::optional<std::int64_t> applied;
+    bool as_new;
+    const char* body;
+  };
+  const char* common = R"("initial_period":10,"interval":10,"max_period":60,"min_talk":0,"min_wait":0,)";
+  const Case cases[] = {
+      // A plain page, everything chosen, nothing applied.
+      {Page::Summary, 3, {"600", "601", "1000"}, {"101", "102", "103"}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"last_week","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      // The pages with a sub-view write it; the ring-group summary and the callers page do not.
+      {Page::RgMembers, 0, {"601"}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":["601"],)"
+       R"("rgroup":null,"shift_id":null,"sl":25,"view":"members"},"type":"ringgroups"})"},
+      {Page::RgCalls, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25,"view":"calls"},"type":"ringgroups"})"},
+      {Page::RgMissed, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25,"view":"missed"},"type":"ringgroups"})"},
+      {Page::UnansweredList, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25,"view":"calls"},"type":"unanswered"})"},
+      {Page::RgSummary, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"ringgroups"})"},
+      {Page::UnansweredCallers, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"unanswered"})"},
+      // Reversed custom dates: the earlier one is "from".
+      {Page::Summary, PERIOD_CUSTOM, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,"from":"2026-03-03",@"period":"custom",)"
+       R"("queues":[],"rgroup":null,"shift_id":null,"sl":25,"to":"2026-03-20"},"type":"summary"})"},
+      // Every listed id chosen, with one the server no longer lists: all, written [].
+      {Page::Summary, 0, {"1000", "600", "601", "999"}, {"101", "102", "103", "gone"}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      // As many ids as listed, one of them unlisted: not all; only the listed ones are written.
+      {Page::Summary, 0, {"600", "601", "999"}, {"102", "gone", "x"}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":["102"],"filter_agents":true,@"period":"today",)"
+       R"("queues":["600","601"],"rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      // The applied definition is updated unless saved as new; nothing applied: never an id.
+      {Page::Summary, 0, {}, {}, 7, false,
+       R"({"id":7,"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      {Page::Summary, 0, {}, {}, 7, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      {Page::Summary, 0, {}, {}, std::nullopt, false,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":"summary"})"},
+      // A page without a report key.
+      {Page::Shifts, 0, {}, {}, std::nullopt, true,
+       R"({"name":"Εβδομαδιαία","params":{"agents":[],"filter_agents":false,@"period":"today","queues":[],)"
+       R"("rgroup":null,"shift_id":null,"sl":25},"type":""})"},
+  };
+  for (const auto& c : cases) {
+    ReportState r;
+    r.criteria.period = c.period;
+    r.criteria.from = {2026, 3, 20};
+    r.criteria.to = {2026, 3, 3};
+    r.criteria.queues = c.queues;
+    r.criteria.agents = c.agents;
+    r.applied_saved_id = c.applied;
+    r.save_as_new = c.as_new;
+    r.save_name = " Εβδομαδιαία\t";
+    std::string expected = c.body;
+    expected.replace(expected.find('@'), 1, common);
+    EXPECT_EQ(saved_report_body(r, c.page, meta3(), kToday).dump(), expected) << page_number(c.page);
+  }
+}
+
+TEST(ApplySavedReport, PageByTypeAndView) {
+  struct Case {
+    const char* type;
+    Json view;
+    Page page;
+  };
+  const Case cases[] = {
+      {"dashboard", nullptr, Page::Dashboard},
+      {"summary", nullptr, Page::Summary},
+      {"by_queue", nullptr, Page::ByQueue},
+      {"by_agent", nullptr, Page::ByAgent},
+      {"service_level", nullptr, Page::ServiceLevel},
+      {"unanswered", nullptr, Page::UnansweredCallers},
+      {"traffic", nullptr, Page::Traffic},
+      {"answered_list", nullptr, Page::AnsweredList},
+      {"unanswered", "calls", Page::UnansweredList},
+      {"lost_by_agent", nullptr, Page::LostByAgent},
+      {"direct", nullptr, Page::Direct},
+      {"outgoing", nullptr, Page::Outgoing},
+      {"agent_pauses", nullptr, Page::AgentPauses},
+      {"ringgroups", nullptr, Page::RgSummary},
+      {"ringgroups", "calls", Page::RgCalls},
+      {"ringgroups", "members", Page::RgMembers},
+      {"ringgroups", "missed", Page::RgMissed},
+      // A view the kind has not: the kind's own page.
+      {"summary", "calls", Page::Summary},
+      {"ringgroups", "", Page::RgSummary},
+      {"ringgroups", 24, Page::RgSummary},
+      {"unanswered", "members", Page::UnansweredCallers},
+      // Unknown kinds, and keys of pages that are no reports: the summary.
+      {"Summary", nullptr, Page::Summary},
+      {"", nullptr, Page::Summary},
+      {"wallboard", nullptr, Page::Summary},
+      {"nonsense", "calls", Page::Summary},
+  };
+  for (const auto& c : cases) {
+    ReportState r;
+    Page page = Page::Live;
+    Json def = {{"type", c.type}, {"params", Json::object()}};
+    if (!c.view.is_null()) def["params"]["view"] = c.view;
+    apply_saved_report(r, page, meta3(), def);
+    EXPECT_EQ(page, c.page) << def.dump();
+  }
+}
+
+TEST(ApplySavedReport, CriteriaReadLeniently) {
+  struct Case {
+    const char* params;
+    const char* check;
+  };
+  ReportCriteria before;
+  before.period = PERIOD_TODAY;
+  before.from = {2026, 1, 1};
+  before.to = {2026, 1, 31};
+  before.shift_id = 9;
+  before.rgroup = "701";
+  before.min_talk = 5;
+  const Case cases[] = {
+      {R"({"period":"last_month","from":"2026-03-03","to":"2026-03-20"})", "a named period keeps the custom dates"},
+      {R"({"period":"whenever","from":"2026-03-03","to":"2026-02-30"})", "unknown period: custom; bad to kept"},
+      {R"({"from":"2026-3-3","to":"2026-03-20"})", "missing period: custom; bad from kept"},
+      {R"({"min_talk":12.5,"min_wait":-4,"shift_id":"3","rgroup":700,"sl":45})", "lenient numbers"},
+      {R"({"shift_id":3,"rgroup":"700","min_talk":18446744073709551615})", "shift and ring group"},
+      {R"({"queues":[601,"600",601],"agents":[]})", "ids as texts; [] means all"},
+  };
+  struct Want {
+    PeriodPreset period;
+    PickerDate from, to;
+    std::int64_t min_talk, min_wait;
+    std::optional<std::int64_t> shift;
+    std::optional<std::string> rgroup;
+    std::set<std::string> queues;
+  };
+  const std::set<std::string> all_q{"1000", "600", "601"};
+  const Want wants[] = {
+      {5, {2026, 1, 1}, {2026, 1, 31}, 0, 0, std::nullopt, std::nullopt, all_q},
+      {PERIOD_CUSTOM, {2026, 3, 3}, {2026, 1, 31}, 0, 0, std::nullopt, std::nullopt, all_q},
+      {PERIOD_CUSTOM, {2026, 1, 1}, {2026, 3, 20}, 0, 0, std::nullopt, std::nullopt, all_q},
+      {PERIOD_CUSTOM, {2026, 1, 1}, {2026, 1, 31}, 0, -4, std::nullopt, std::nullopt, all_q},
+      {PERIOD_CUSTOM, {2026, 1, 1}, {2026, 1, 31}, 0, 0, 3, "700", all_q},
+      {PERIOD_CUSTOM, {2026, 1, 1}, {2026, 1, 31}, 0, 0, std::nullopt, std::nullopt, {"600", "601"}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    ReportState r;
+    r.criteria = before;
+    r.criteria.initial_period = 30;
+    r.criteria.sl = 99;
+    Page page = Page::Summary;
+    apply_saved_report(r, page, meta3(), Json{{"params", Json::parse(cases[i].params)}});
+    const ReportCriteria& c = r.criteria;
+    const Want& w = wants[i];
+    SCOPED_TRACE(cases[i].check);
+    EXPECT_EQ(c.period, w.period);
+    EXPECT_EQ(c.from, w.from);
+    EXPECT_EQ(c.to, w.to);
+    EXPECT_EQ(c.min_talk, w.min_talk);
+    EXPECT_EQ(c.min_wait, w.min_wait);
+    EXPECT_EQ(c.shift_id, w.shift);
+    EXPECT_EQ(c.rgroup, w.rgroup);
+    EXPECT_EQ(c.queues, w.queues);
+    EXPECT_EQ(c.agents, (std::set<std::string>{"101", "102", "103"}));
+    EXPECT_EQ(c.sl, 25) << "sl 45 or 99: always the server's threshold";
+    EXPECT_EQ(c.initial_period, 10);
+    EXPECT_EQ(c.interval, 10);
+    EXPECT_EQ(c.max_period, 60);
+  }
+}
+
+TEST(ApplySavedReport, TitleIdAndStamp) {
+  ReportState r;
+  Page page = Page::Summary;
+  r.search_text = "69";
+  apply_saved_report(r, page, meta3(), Json::parse(R"({"id":"12","name":7,"type":"traffic"})"));
+  EXPECT_EQ(r.report_title, "7");
+  EXPECT_FALSE(r.applied_saved_id) << "an id that is no integer";
+  EXPECT_EQ(r.definition_stamp, 1u);
+  EXPECT_TRUE(r.search_text.empty());
+  apply_saved_report(r, page, meta3(), Json::parse(R"("not an object")"));
+  EXPECT_EQ(page, Page::Summary);
+  EXPECT_EQ(r.report_title, "");
+  EXPECT_EQ(r.criteria.period, PERIOD_CUSTOM);
+  EXPECT_EQ(r.definition_stamp, 2u);
+}
+
+namespace {
+// A logged-in application whose workers cannot start: each job's own failure is dropped
+// and the test gives the server's answer, in the order it chooses.
+struct Online : TestApp {
+  struct Refused {
+    Refused() { refuse_worker_threads_for_tests(true); }
+    ~Refused() { refuse_worker_threads_for_tests(false); }
+  } refused;
+  Online() {
+    app->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+    app->session.logged_in = true;
+    app->session.meta = meta3();
+    app->page = Page::Summary;
+  }
+  void drop_worker_answers() {
+    while (app->result_receiver.try_recv()) {
+    }
+  }
+  std::uint64_t save(const std::string& name) {
+    app->reports.save_name = name;
+    app->reports.save_as_new = !app->reports.applied_saved_id;
+    app->reports.save_dialog_open = true;
+    save_report_confirmed(*app);
+    drop_worker_answers();
+    return app->reports.last_saved_post;
+  }
+  std::uint64_t wizard(const std::string& name, const std::string& type, bool open_after) {
+    open_report_wizard(app->wizard, app->reports.criteria, app->session.meta);
+    app->wizard->name = name;
+    app->wizard->type = type;
+    app->wizard->open_after_save = open_after;
+    wizard_finished(*app);
+    drop_worker_answers();
+    return app->reports.last_saved_post;
+  }
+  void answer(std::uint64_t seq, Result<Json> reply) {
+    send(AdminSaved{std::move(reply), "/saved", {}, seq});
+    poll_worker_results(*app);
+  }
+  void answer(std::uint64_t seq, const char* reply) { answer(seq, Json::parse(reply)); }
+};
+}  // namespace
+
+TEST(SavedAnswer, WizardWithoutOpeningNamesNoDefinition) {
+  Online t;
+  t->reports.applied_saved_id = 5;
+  t->reports.report_title = "Παλιά";
+  std::uint64_t seq = t.wizard(" Νέα ", "by_agent", false);
+  EXPECT_FALSE(t->wizard);
+  EXPECT_EQ(t->page, Page::Summary);
+  t.answer(seq, R"({"id":9})");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Νέα»");
+  EXPECT_EQ(t->admin.admin_ok, "Αποθηκεύτηκε.");
+  EXPECT_EQ(t->reports.applied_saved_id, 5);
+  EXPECT_EQ(t->reports.report_title, "Παλιά");
+  // So the toolbar's next save still updates definition 5, never the wizard's 9.
+  t->reports.save_name = t->reports.report_title;
+  t->reports.save_as_new = false;
+  EXPECT_EQ(saved_report_body(t->reports, t->page, t->session.meta)["id"], 5);
+  EXPECT_TRUE(t->reports.saved_posts.empty());
+}
+
+TEST(SavedAnswer, WizardThatOpensAdoptsTheNewId) {
+  Online t;
+  std::uint64_t first = t.save("Από τον διάλογο");
+  std::uint64_t seq = t.wizard("Νέα", "ringgroups", true);
+  EXPECT_EQ(t->page, Page::RgSummary);
+  EXPECT_EQ(t->reports.report_title, "Νέα");
+  EXPECT_FALSE(t->reports.applied_saved_id);
+  EXPECT_TRUE(t->reports.report_loading) << "the report was asked for at once";
+  // The save posted before the wizard opened its definition names it no more.
+  t.answer(first, R"({"id":3})");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Από τον διάλογο»");
+  EXPECT_FALSE(t->reports.applied_saved_id);
+  EXPECT_EQ(t->reports.report_title, "Νέα");
+  t.answer(seq, R"({"id":9})");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Νέα»");
+  EXPECT_EQ(t->reports.applied_saved_id, 9);
+  EXPECT_EQ(t->reports.report_title, "Νέα");
+}
+
+TEST(SavedAnswer, PageChangeDuringTheSave) {
+  for (bool back : {false, true}) {
+    Online t;
+    std::uint64_t seq = t.save("Α");
+    EXPECT_FALSE(t->reports.save_dialog_open);
+    change_page(*t, Page::ByQueue);
+    if (back) change_page(*t, Page::Summary);  // the same page again, but not the same definition
+    t.drop_worker_answers();
+    t.answer(seq, R"({"id":3})");
+    EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Α»");
+    EXPECT_FALSE(t->reports.applied_saved_id) << back;
+    EXPECT_EQ(t->reports.report_title, "") << back;
+  }
+}
+
+TEST(SavedAnswer, NewerApplyDuringTheSave) {
+  Online t;
+  std::uint64_t seq = t.save("Α");
+  apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
+  t.answer(seq, R"({"id":3})");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Α»");
+  EXPECT_EQ(t->reports.applied_saved_id, 7);
+  EXPECT_EQ(t->reports.report_title, "Ζ");
+}
+
+TEST(SavedAnswer, SecondSaveWhileTheFirstIsInFlight) {
+  for (bool reversed : {false, true}) {
+    Online t;
+    std::uint64_t a = t.save("Α");
+    std::uint64_t b = t.save("Β");
+    ASSERT_NE(a, b);
+    t.answer(reversed ? b : a, reversed ? R"({"id":20})" : R"({"id":10})");
+    t.answer(reversed ? a : b, reversed ? R"({"id":10})" : R"({"id":20})");
+    // Each answer names its own definition; the later save stays the applied one.
+    EXPECT_EQ(t->status_line, reversed ? "Αποθηκεύτηκε η αναφορά «Α»" : "Αποθηκεύτηκε η αναφορά «Β»");
+    EXPECT_EQ(t->reports.applied_saved_id, 20) << reversed;
+    EXPECT_EQ(t->reports.report_title, "Β") << reversed;
+  }
+}
+
+TEST(SavedAnswer, UpdateOfTheAppliedDefinition) {
+  Online t;
+  apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
+  t->reports.save_name = "Ζ νέο";
+  t->reports.save_as_new = false;
+  save_report_confirmed(*t);
+  t.drop_worker_answers();
+  t.answer(t->reports.last_saved_post, R"({"id":7})");
+  EXPECT_EQ(t->reports.applied_saved_id, 7);
+  EXPECT_EQ(t->reports.report_title, "Ζ νέο");
+  // An answer without an integer id leaves none applied.
+  t.answer(t.save("Ζ"), R"({"id":7.0})");
+  EXPECT_FALSE(t->reports.applied_saved_id);
+  EXPECT_EQ(t->reports.report_title, "Ζ");
+}
+
+TEST(SavedAnswer, FailureGoesToBothLinesAndKeepsTheSession) {
+  Online t;
+  apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
+  std::uint64_t seq = t.save("Α");
+  t.answer(seq, err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"));
+  EXPECT_TRUE(t->session.logged_in) << "a write never ends the session";
+  EXPECT_EQ(t->admin.admin_error, "Η συνεδρία έληξε");
+  EXPECT_EQ(t->reports.report_error, "Η συνεδρία έληξε");
+  EXPECT_EQ(t->status_line, "");
+  EXPECT_EQ(t->reports.applied_saved_id, 7);
+  EXPECT_EQ(t->reports.report_title, "Ζ");
+  EXPECT_TRUE(t->reports.saved_posts.empty());
+}
+
+TEST(SavedAnswer, WithoutAClientNothingIsPostedAndTheWindowCloses) {
+  TestApp t;
+  t->session.meta = meta3();
+  t->reports.save_dialog_open = true;
+  t->reports.save_name = "Α";
+  save_report_confirmed(*t);
+  EXPECT_FALSE(t->reports.save_dialog_open);
+  EXPECT_EQ(t->reports.last_saved_post, 0u);
+  EXPECT_TRUE(t->reports.saved_posts.empty());
+  EXPECT_FALSE(t->result_receiver.try_recv());
+  EXPECT_FALSE(admin_busy(t->admin));
 }

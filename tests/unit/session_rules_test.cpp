@@ -38,14 +38,14 @@ TEST(SessionEnd, EveryResultSettlesItsFlagWhateverItsSession) {
   t->reports.pdf_loading = true;
   t->mail.mail_busy = true;
   t->admin.writes_in_flight = 2;
-  t->live.live = Json::parse(R"({"queues":[]})");
+  t->live.live_snapshot = Json::parse(R"({"queues":[]})");
   t.send(LiveLoaded{Json::parse(R"({"old":1})")}, 4);
   t.send(PdfDone{err(ApiErrorKind::ServerError, "x")}, 4);
   t.send(MailDone{false, "old"}, 4);
   t.send(AdminSaved{Json::object(), "/users", {}}, 4);
   poll_worker_results(*t);
   EXPECT_FALSE(t->live.live_in_flight) << "so the next poll can go out";
-  EXPECT_EQ(t->live.live, Json::parse(R"({"queues":[]})")) << "the old snapshot is not taken";
+  EXPECT_EQ(t->live.live_snapshot, Json::parse(R"({"queues":[]})")) << "the old snapshot is not taken";
   EXPECT_FALSE(t->reports.pdf_loading);
   EXPECT_FALSE(t->mail.mail_busy);
   EXPECT_TRUE(t->status_line.empty());

@@ -20,8 +20,8 @@ struct TestApp {
     app->result_sender = std::move(tx);
     app->result_receiver = std::move(rx);
     app->reports.report_requested_at = Clock::now();
-    app->live.live_updated_at = Clock::now();
-    app->live.live_polled_at = Clock::now() - std::chrono::seconds(60);
+    app->live.live_snapshot_time = Clock::now();
+    app->live.live_last_request = Clock::now() - std::chrono::seconds(60);
   }
   ~TestApp() {
     test_env::unset("APPDATA");

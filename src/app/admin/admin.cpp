@@ -1,5 +1,9 @@
 #include "app/admin/admin.h"
 
+#include <charconv>
+
+#include "app/admin/shifts_page.h"
+#include "app/admin/users_page.h"
 #include "model/format.h"
 
 std::vector<std::string> page_resources(Page p) {
@@ -17,17 +21,20 @@ void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std:
   }
 }
 
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload) {
+void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
+                     std::uint64_t seq) {
   if (!ctx.api) return;
   a.writes_in_flight += 1;
   a.admin_error.clear();
   a.admin_ok.clear();
-  start_admin_post(ctx, std::move(path), std::move(body), std::move(reload));
+  start_admin_post(ctx, std::move(path), std::move(body), std::move(reload), seq);
 }
 
 void admin_page_entry(AdminState& a, const JobContext& ctx, Page p) {
   a.admin_form.record = Json();
   a.admin_form.kind.clear();
+  a.admin_form.password_input.clear();
+  a.admin_confirm.reset();
   a.admin_tab = 0;
   a.admin_ok.clear();
   a.admin_error.clear();
@@ -59,4 +66,32 @@ Json extract_reply_items(const Json* reply) {
 const Json* admin_resource(const AdminState& a, const std::string& name) {
   auto it = a.admin_resources.find(name);
   return it == a.admin_resources.end() ? nullptr : &it->second;
+}
+
+std::optional<std::int64_t> record_id(const Json& record) {
+  const Json& id = member(record, "id");
+  if (id.is_number_unsigned()) {
+    auto u = id.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (id.is_number_integer()) return id.get<std::int64_t>();
+  return std::nullopt;
+}
+
+void demo_open_form(AdminState& a, std::string_view choice) {
+  auto colon = choice.find(':');
+  if (colon == std::string_view::npos) return;
+  std::string kind(choice.substr(0, colon));
+  std::string_view which = choice.substr(colon + 1);
+  if (which == "new") {
+    if (kind == "shifts") open_record_form(a.admin_form, kind, new_shift_record());
+    if (kind == "users") open_record_form(a.admin_form, kind, new_user_record());
+    return;
+  }
+  std::size_t index = 0;
+  auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), index);
+  if (ec != std::errc() || end != which.data() + which.size()) return;
+  Json items = extract_reply_items(admin_resource(a, kind));
+  if (index < items.size() && items[index].is_object()) open_record_form(a.admin_form, kind, items[index]);
 }

@@ -1,7 +1,10 @@
 // The administration frame: the resources each page reads, entering a page, reading and
 // writing resources, and the routines the pages share.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/admin/admin_state.h"
@@ -15,12 +18,14 @@ std::vector<std::string> page_resources(Page p);
 // without a server client.
 void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std::string>& names);
 
-// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards. Nothing
-// without a server client.
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload);
+// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards and
+// carries `seq` back. Nothing without a server client.
+void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
+                     std::uint64_t seq = 0);
 
-// Entering an administration page from another page: no form open, the first tab, no
-// banners, and the page's resources read again.
+// Entering an administration page from another page: no form open (nor its typed
+// password), no question pending, the first tab, no banners, and the page's resources
+// read again.
 void admin_page_entry(AdminState& a, const JobContext& ctx, Page p);
 
 // Opens `record` in the form of `kind`, dropping any unsaved edit of the previous form.
@@ -31,3 +36,11 @@ void open_record_form(AdminFormState& f, const std::string& kind, const Json& re
 Json extract_reply_items(const Json* reply);
 // The cached reply of a resource, or none.
 const Json* admin_resource(const AdminState& a, const std::string& name);
+
+// The record's "id" when it is a JSON integer (within 64 bits). Only such a record may be
+// edited or deleted: no action ever names a record by an id the server did not give.
+std::optional<std::int64_t> record_id(const Json& record);
+
+// Demo mode: opens the form "kind:index" (a record of the cached list) or "kind:new"
+// (shifts and users).
+void demo_open_form(AdminState& a, std::string_view choice);

@@ -1,4 +1,4 @@
-// How administration results are applied: the kinds of write and the phone-book test line.
+// How administration results are applied: the kinds of write.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,7 +8,3 @@
 enum class AdminWriteKind { Save, Delete, SavedReport, Users, Settings, ScheduleSend, PhonebookTest };
 
 AdminWriteKind admin_write_kind(std::string_view path);
-
-// The success line of a phone-book test reply; also fills the error banner and the
-// settings form's test flags.
-std::string phonebook_test_result(AdminState& a, const Json& reply);

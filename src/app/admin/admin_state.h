@@ -2,8 +2,11 @@
 // the requests in flight.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/json_read.h"
 
@@ -16,6 +19,24 @@ struct AdminFormState {
   Json record;
 };
 
+// A write that waits for the user's yes: a deletion, or sending a schedule now (it mails
+// real recipients), with the question naming the record.
+struct AdminConfirm {
+  std::string question;
+  std::string yes;  // the confirming button's text
+  std::string path;
+  Json body;
+  std::vector<std::string> reload;
+  std::uint64_t session = 0;  // a question of an earlier session is dropped
+};
+
+// A settings save in flight: the company it carries becomes the window title only when
+// the server confirms it.
+struct SettingsSave {
+  std::uint64_t session = 0;
+  std::string company;
+};
+
 struct AdminState {
   AdminFormState admin_form;
   std::string admin_ok;     // success banner; empty: none
@@ -23,11 +44,13 @@ struct AdminState {
   std::string admin_search;  // the activity log's search, kept across pages
   std::map<std::string, Json> admin_resources;  // last good reply of GET "/{name}"
   std::uint64_t admin_tab = 0;                  // the e-mail page's tab
+  std::optional<AdminConfirm> admin_confirm;    // the question on screen, if any
   int writes_in_flight = 0;
   // Reads carry a number per resource, so a late reply never replaces a newer one.
   std::uint64_t last_read = 0;
   std::map<std::string, std::uint64_t> read_sent;
   std::map<std::string, std::uint64_t> read_applied;
+  std::deque<SettingsSave> settings_saves;    // in the order they were sent
 };
 
 inline bool admin_busy(const AdminState& a) { return a.writes_in_flight > 0; }

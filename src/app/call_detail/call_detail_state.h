@@ -1,31 +1,35 @@
-// The open call window and the sound being played.
+// The one call window and the player of its recording.
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/call_detail/play_audio.h"
 #include "base/json_read.h"
-#include "net/downloaded_file.h"
 #include "model/view_model.h"
+#include "platform/audio.h"
 
-struct CallDetailState {
-  std::string call_id;
-  std::string error;
-  std::optional<DownloadedFile> recording;
-  std::optional<std::pair<Table, Table>> tables;  // legs, queue events
-  std::optional<Json> reply;
-  bool recording_loading = false;
-  bool play_after_load = false;
-  bool recording_only = false;
+// A downloaded recording as the window keeps it: the server's file name and the bytes,
+// shared (read-only) with every player made from them, so starting playback never copies
+// a file of up to the download limit on the interface thread.
+struct KeptRecording {
+  std::string name;
+  std::shared_ptr<const std::vector<unsigned char>> bytes;
 };
 
-// The two tables of the call window from the GET /call reply (null gives empty tables).
-std::pair<Table, Table> build_call_detail(const Json& reply);
+struct CallDetailState {
+  std::string id;     // the call shown: the link text without "rec:"
+  std::string error;  // the window's error line; empty: none
+  std::optional<KeptRecording> recording;          // the last download, kept for saving
+  std::optional<std::pair<Table, Table>> tables;   // "det_legs", "det_ev"
+  std::optional<Json> reply;                       // GET /call/{id}, once it arrived
+  bool recording_loading = false;  // a recording download for this call is running
+  bool play_after_load = false;    // download as soon as the reply shows a recording
+  bool recording_only = false;     // the window shows the recording section alone
+};
 
-// The call window and the recording's player.
 struct CallState {
-  std::optional<CallDetailState> call_detail;  // the open call window
-  std::optional<AudioPlayer> player;
+  std::optional<CallDetailState> open_call;      // present exactly while the window is open
+  std::optional<AudioPlayer> recording_player;   // the open call's recording, once started
 };

@@ -8,6 +8,11 @@
 #include "app/call_detail/wav_decoder.h"
 
 std::variant<AudioPlayer, std::string> play_audio_bytes(std::vector<unsigned char> bytes, std::string label) {
+  return play_audio_shared(std::make_shared<const std::vector<unsigned char>>(std::move(bytes)), std::move(label));
+}
+
+std::variant<AudioPlayer, std::string> play_audio_shared(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                                         std::string label) {
   auto output = open_audio_output();
   if (auto* text = std::get_if<std::string>(&output)) return std::move(*text);
   auto decoded = decode_wav(std::move(bytes));

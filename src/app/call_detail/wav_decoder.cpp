@@ -162,7 +162,7 @@ float limited(float v) {
 
 }  // namespace
 
-WavSound::WavSound(std::vector<unsigned char> bytes, std::size_t data_offset, WavFormat format)
+WavSound::WavSound(SharedBytes bytes, std::size_t data_offset, WavFormat format)
     : bytes_(std::move(bytes)), data_offset_(data_offset), format_(format) {}
 
 void WavSound::read(std::uint64_t first, std::size_t count, float* out) const {
@@ -171,7 +171,7 @@ void WavSound::read(std::uint64_t first, std::size_t count, float* out) const {
   std::size_t inside = static_cast<std::size_t>(std::min<std::uint64_t>(count, format_.frames - first));
   std::size_t n = inside * channels;
   const auto width = static_cast<std::size_t>(format_.bytes_per_sample);
-  const unsigned char* p = bytes_.data() + data_offset_ + first * channels * width;
+  const unsigned char* p = bytes_->data() + data_offset_ + first * channels * width;
   switch (format_.encoding) {
     case WavEncoding::UnsignedInt:
       for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<float>(p[i] - 128) * (1.0f / 128.0f);
@@ -219,6 +219,12 @@ void WavSound::read(std::uint64_t first, std::size_t count, float* out) const {
 }
 
 std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(std::vector<unsigned char> bytes) {
+  return decode_wav(std::make_shared<const std::vector<unsigned char>>(std::move(bytes)));
+}
+
+std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(SharedBytes shared) {
+  if (!shared) shared = std::make_shared<const std::vector<unsigned char>>();
+  const std::vector<unsigned char>& bytes = *shared;
   const std::uint64_t size = bytes.size();
   const unsigned char* b = bytes.data();
   if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
@@ -263,5 +269,5 @@ std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(std::vector<unsi
   std::uint64_t block = static_cast<std::uint64_t>(format.channels) * static_cast<std::uint64_t>(format.bytes_per_sample);
   format.frames = data_size / block;  // a partial frame at the end is not played
   if (format.frames == 0) return std::string(kNoStreams);
-  return std::make_unique<WavSound>(std::move(bytes), static_cast<std::size_t>(*data_offset), format);
+  return std::make_unique<WavSound>(std::move(shared), static_cast<std::size_t>(*data_offset), format);
 }

@@ -21,9 +21,11 @@ struct WavFormat {
   std::uint64_t frames = 0;
 };
 
+using SharedBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
 class WavSound final : public PcmSource {
  public:
-  WavSound(std::vector<unsigned char> bytes, std::size_t data_offset, WavFormat format);
+  WavSound(SharedBytes bytes, std::size_t data_offset, WavFormat format);
   int channels() const override { return format_.channels; }
   int sample_rate() const override { return format_.sample_rate; }
   std::uint64_t frame_count() const override { return format_.frames; }
@@ -31,7 +33,7 @@ class WavSound final : public PcmSource {
   const WavFormat& format() const { return format_; }
 
  private:
-  std::vector<unsigned char> bytes_;
+  SharedBytes bytes_;  // never changed, so players of one file can share it
   std::size_t data_offset_;
   WavFormat format_;
 };
@@ -42,4 +44,5 @@ class WavSound final : public PcmSource {
 //   a header that contradicts itself or the size "The stream contained malformed data ...: {reason}"
 //   a sample rate above 768 kHz                  "A default or user-defined limit was reached ...: {reason}"
 //   no data chunk, or no whole frame in it       "No streams were found by the decoder."
+std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(SharedBytes bytes);
 std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(std::vector<unsigned char> bytes);

@@ -1,13 +1,16 @@
-// What the live pages ask for.
+// What the live pages ask for after the frame.
 #pragma once
 #include <variant>
 
 #include "base/json_read.h"
 
 namespace act {
+// Posts a call action to /live/action.
 struct SendLiveAction {
   Json body;
 };
+// The own extension changed in the toolbar: the settings file is written again.
+struct SaveOwnExtension {};
 }  // namespace act
 
-using LiveAction = std::variant<act::SendLiveAction>;
+using LiveAction = std::variant<act::SendLiveAction, act::SaveOwnExtension>;

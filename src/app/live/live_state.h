@@ -2,21 +2,27 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "base/clock.h"
 #include "base/json_read.h"
 
+// A hang-up waiting for the user's confirmation.
+struct PendingHangup {
+  std::string channel;  // the channel to hang up
+  std::string label;    // the question of the confirmation window
+  bool operator==(const PendingHangup&) const = default;
+};
+
 struct LiveState {
-  Json live;  // the last live reply; null before the first
-  Instant live_updated_at{};
-  Instant live_polled_at{};
+  Json live_snapshot;  // the last successful reply of GET /live; null before the first
+  Instant live_snapshot_time{};
+  Instant live_last_request{};  // when the last poll was started
   bool live_in_flight = false;
   std::string live_error;
   std::string live_info;
   std::string live_search;
-  bool only_in_call = false;
-  std::string transfer_target;
+  bool live_only_in_call = false;
+  std::string transfer_target;  // shared by every call of the extension window, never cleared
   std::optional<std::string> selected_extension;
-  std::optional<std::pair<std::string, std::string>> pending_hangup;  // question, channel
+  std::optional<PendingHangup> pending_hangup;
 };

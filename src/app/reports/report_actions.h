@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <variant>
 
+#include "base/json_read.h"
+
 namespace act {
 struct RunReport {};
 struct RebuildView {};
@@ -11,6 +13,13 @@ struct SortTable {
   std::size_t column = 0;
 };
 struct SaveReport {};
+// A definition chosen in the toolbar: applied (it may change the page), then run.
+struct ApplySavedReport {
+  Json definition;
+};
+// "⬇ PDF": the PDF of the current criteria.
+struct DownloadPdf {};
 }  // namespace act
 
-using ReportAction = std::variant<act::RunReport, act::RebuildView, act::SortTable, act::SaveReport>;
+using ReportAction =
+    std::variant<act::RunReport, act::RebuildView, act::SortTable, act::SaveReport, act::ApplySavedReport, act::DownloadPdf>;

@@ -2,7 +2,7 @@
 #include "app/dispatch.h"
 #include "app/export/report_mail.h"
 #include "app/reports/report_run.h"
-#include "net/file_names.h"
+#include "app/reports/toolbar.h"
 #include "platform/platform.h"
 
 void apply_report_done(App& app, ReportDone& m) {
@@ -19,19 +19,25 @@ void apply_report_done(App& app, ReportDone& m) {
 
 void apply_pdf_done(App& app, PdfDone& m) {
   ReportState& r = app.reports;
+  r.pdf_loading = false;
   if (!m.result) {
+    // Shown like any other failure: a refused PDF does not end the session.
     r.report_error = api_error_text(m.result.error());
     return;
   }
   DownloadedFile& file = m.result.value();
-  auto path = platform::ask_for_file({true, safe_base_name(file.name), {{"PDF", {"pdf"}}}});
-  if (!path) return;
   std::string_view bytes(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-  if (auto err = platform::write_file(*path, bytes)) {
+  if (!looks_like_pdf(bytes)) {
+    r.report_error = std::string(kNotAPdf);
+    return;
+  }
+  auto path = platform::ask_for_file({true, pdf_file_name(file.name), {{"PDF", {"pdf"}}}});
+  if (!path) return;
+  if (auto err = platform::replace_file(*path, bytes)) {
     r.report_error = "Αποθήκευση: " + *err;
     return;
   }
-  platform::open_with_default_program(*path);
+  (void)platform::open_document(*path);
   app.status_line = "Αποθηκεύτηκε " + path->string();
 }
 

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdio>
 
+#include "app/reports/selection.h"
 #include "model/collectors.h"
 #include "model/format.h"
 #include "model/report_builders.h"
 #include "model/report_texts.h"
 #include "model/sort.h"
+#include "model/table_layout.h"
 
 namespace {
 using namespace std::chrono;
@@ -26,11 +28,6 @@ std::string long_date(Date d) {
   return std::string(WEEKDAY_FULL[(wd.c_encoding() + 6) % 7]) + " " + buf;
 }
 
-Json id_array(const std::set<std::string>& ids) {
-  Json a = Json::array();
-  for (const auto& id : ids) a.push_back(id);
-  return a;
-}
 }  // namespace
 
 std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to, Date t) {
@@ -78,17 +75,18 @@ std::string period_label(const ReportCriteria& c) { return period_label_for(c.pe
 
 Json report_params(const ReportCriteria& c, const std::string& title, Page page, const Json& meta, Date today) {
   auto [first, last] = period_range(c.period, c.from, c.to, today);
-  std::size_t listed = list(meta, "agents").size();
+  const std::set<std::string> listed_queues = collect_queue_ids(list(meta, "queues"));
+  const std::set<std::string> listed_agents = collect_agent_ids(list(meta, "agents"));
   Json body = Json::object();
-  body["agents"] = id_array(c.agents);
-  body["filter_agents"] = !c.agents.empty() && c.agents.size() < listed;
+  body["agents"] = selection_ids(c.agents, listed_agents);
+  body["filter_agents"] = selection_filters(c.agents, listed_agents);
   body["from"] = iso_date(first);
   body["initial_period"] = c.initial_period;
   body["interval"] = c.interval;
   body["max_period"] = c.max_period;
   body["min_talk"] = c.min_talk;
   body["min_wait"] = c.min_wait;
-  body["queues"] = id_array(c.queues);
+  body["queues"] = selection_ids(c.queues, listed_queues);
   body["rgroup"] = c.rgroup ? Json(*c.rgroup) : Json();
   body["shift_id"] = c.shift_id ? Json(*c.shift_id) : Json();
   body["sl"] = c.sl;
@@ -154,16 +152,7 @@ bool dashboard_refresh_due(const ReportState& r, Page page, Instant now) {
 }
 
 Table* view_table_at(std::vector<ViewBlock>& view, std::size_t index) {
-  std::size_t n = 0;
-  for (auto& block : view) {
-    if (auto* t = std::get_if<TableBlock>(&block)) {
-      if (n++ == index) return &t->table;
-    } else if (auto* g = std::get_if<TableGroupBlock>(&block)) {
-      for (auto& table : g->tables)
-        if (n++ == index) return &table;
-    }
-  }
-  return nullptr;
+  return const_cast<Table*>(table_by_number(view, index));
 }
 
 void apply_header_click(ReportState& r, std::size_t table_index, std::size_t column) {

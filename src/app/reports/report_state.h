@@ -2,6 +2,7 @@
 // view, the page's local options and the report windows' flags.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -60,6 +61,20 @@ struct ReportRun {
   Json request;
 };
 
+// Where a write of a stored definition came from.
+enum class SavedPostSource : std::uint8_t { SaveDialog, Wizard };
+
+// One "/saved" write in flight and what its answer may do.
+struct SavedPost {
+  std::string name;  // as posted: the status line and the title use it
+  SavedPostSource source = SavedPostSource::SaveDialog;
+  bool adopt = false;  // the answer's id and this name become the applied definition
+  // When it was posted: the answer adopts only while neither has changed.
+  Page page = Page::Dashboard;
+  std::uint64_t definition_stamp = 0;
+  std::uint64_t session = 0;
+};
+
 struct ReportState {
   ReportCriteria criteria;
   std::string report_title;                     // custom title; empty: the page's
@@ -84,6 +99,11 @@ struct ReportState {
   bool save_dialog_open = false;
   bool save_as_new = false;
   std::string save_name;
+  // Raised whenever the applied definition is replaced (an apply) or dropped (a page change).
+  std::uint64_t definition_stamp = 0;
+  std::uint64_t last_saved_post = 0;  // number of the latest "/saved" write
+  std::uint64_t adopted_post = 0;     // the latest write whose answer was adopted
+  std::map<std::uint64_t, SavedPost> saved_posts;  // writes in flight, by number
   bool queue_picker_open = false;
   bool agent_picker_open = false;
 };

@@ -23,3 +23,7 @@ Json selection_ids(const std::set<std::string>& chosen, const std::set<std::stri
     if (listed.empty() || listed.count(id)) a.push_back(id);
   return a;
 }
+
+bool selection_filters(const std::set<std::string>& chosen, const std::set<std::string>& listed) {
+  return !listed.empty() && !selection_is_all(chosen, listed) && selection_count(chosen, listed) > 0;
+}

@@ -19,3 +19,8 @@ std::size_t selection_count(const std::set<std::string>& chosen, const std::set<
 // What a request or a saved definition carries: [] for all; else the selected ids the
 // server lists, or the selection as it is when the server lists none.
 Json selection_ids(const std::set<std::string>& chosen, const std::set<std::string>& listed);
+
+// Whether the selection narrows what is counted: the server lists ids, the selection is not
+// all, and it holds at least one listed id (one made only of ids the server no longer lists
+// is sent as all).
+bool selection_filters(const std::set<std::string>& chosen, const std::set<std::string>& listed);

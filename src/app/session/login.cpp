@@ -54,8 +54,8 @@ void logout(App& app) {
   s.password.clear();
   forget_report(app.reports);
   // The next person at the desk must not see, play, export or overwrite this user's work.
-  app.call.player.reset();
-  app.call.call_detail.reset();
+  app.call.recording_player.reset();
+  app.call.open_call.reset();
   app.reports.queue_picker_open = false;
   app.reports.agent_picker_open = false;
   app.reports.save_dialog_open = false;
@@ -64,6 +64,7 @@ void logout(App& app) {
   a.admin_resources.clear();
   a.read_applied.clear();
   a.admin_form = AdminFormState{};
+  a.admin_confirm.reset();
   a.admin_ok.clear();
   a.admin_error.clear();
 }

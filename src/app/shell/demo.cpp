@@ -6,8 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/admin/admin.h"
 #include "model/collectors.h"
 #include "platform/platform.h"
+#include "app/admin/admin.h"
+#include "app/call_detail/recording.h"
 #include "app/reports/report_run.h"
 #include "app/wizard/wizard.h"
 
@@ -78,15 +81,17 @@ void setup_demo(App& app, const std::string& folder) {
   r.report_requested_at = Clock::now() + std::chrono::seconds(100000);
 
   if (is_live_page(app.page)) {
-    app.live.live = load_demo_json(folder, "live");
-    app.live.live_updated_at = Clock::now();
+    app.live.live_snapshot = load_demo_json(folder, "live");
+    app.live.live_snapshot_time = Clock::now();
     // A description that is neither an object nor null cannot carry "me": start afresh.
     if (!meta.is_object()) meta = Json::object();
     meta["me"] = Json{{"can_act", true}};
     app.config.my_ext = "102";
+    // The screenshot test of the wallboard's full-screen mode starts in it.
+    if (auto full = platform::env("ORVANTA_FULLSCREEN")) app.wallboard.fullscreen = *full == "1";
   } else if (is_report_page(app.page)) {
     Json reply = load_demo_json(folder, *page_report_key(app.page));
-    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), Json()};
+    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), report_params(r, app.page, meta)};
   }
   rebuild_report_view(r);
 
@@ -94,8 +99,20 @@ void setup_demo(App& app, const std::string& folder) {
     Json v = load_demo_json(folder, std::string("admin_") + name);
     if (!v.is_null()) app.admin.admin_resources[name] = std::move(v);
   }
+  if (auto form = platform::env("ORVANTA_FORM")) demo_open_form(app.admin, *form);
   if (auto tab = platform::env("ORVANTA_TAB"))
     if (auto n = parse_demo_uint(*tab)) app.admin.admin_tab = *n;
+  // ORVANTA_FORM=<resource>:<index> opens that record of the demo reply in its form.
+  if (auto form = platform::env("ORVANTA_FORM")) {
+    std::string_view f(*form);
+    auto colon = f.find(':');
+    if (colon != std::string_view::npos)
+      if (auto index = parse_demo_uint(f.substr(colon + 1))) {
+        std::string kind(f.substr(0, colon));
+        Json items = extract_reply_items(admin_resource(app.admin, kind));
+        if (*index < items.size()) open_record_form(app.admin.admin_form, kind, items[*index]);
+      }
+  }
   if (auto closed = platform::env("ORVANTA_NAVCLOSED")) {
     app.config.nav_closed.clear();
     std::string_view rest(*closed);
@@ -107,22 +124,9 @@ void setup_demo(App& app, const std::string& folder) {
     }
   }
   if (auto wiz = platform::env("ORVANTA_WIZARD"))
-    if (auto step = parse_demo_uint(*wiz)) {
-      open_report_wizard(app.wizard, r.criteria, meta);
-      if (app.wizard) {
-        // The wizard has six steps; a larger number shows the last one.
-        app.wizard->step = static_cast<std::size_t>(*step > 5 ? 5 : *step);
-        app.wizard->name = "Γραμματεία – προηγούμενος μήνας";
-      }
-    }
-  if (auto call = platform::env("ORVANTA_DETAIL")) {
-    Json reply = load_demo_json(folder, "detail");
-    CallDetailState st;
-    st.call_id = *call;
-    st.tables = build_call_detail(reply);
-    st.reply = std::move(reply);
-    app.call.call_detail = std::move(st);
-  }
+    if (auto step = parse_demo_uint(*wiz))  // a number beyond the last step shows the last
+      open_demo_wizard(app.wizard, r.criteria, meta, static_cast<std::size_t>(*step > 5 ? 5 : *step));
+  if (auto call = platform::env("ORVANTA_DETAIL")) open_call_with_reply(app.call, *call, load_demo_json(folder, "detail"));
   DemoState d;
   d.demo_shot = platform::env("ORVANTA_SHOT");
   app.ui.screenshot_run = d.demo_shot.has_value();

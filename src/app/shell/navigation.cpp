@@ -5,6 +5,8 @@
 #include "app/admin/admin.h"
 #include "app/live/live.h"
 #include "app/reports/report_run.h"
+#include "app/reports/selection.h"
+#include "model/collectors.h"
 
 bool ring_groups_offered(const Json& meta) {
   const Json& rg = member(meta, "ring_groups");
@@ -32,7 +34,9 @@ void change_page(App& app, Page p) {
   ReportState& r = app.reports;
   r.report_title.clear();
   r.applied_saved_id.reset();
+  r.definition_stamp += 1;  // a save in flight no longer names this page's definition
   r.search_text.clear();
+  app.admin.admin_form.password_input.clear();  // a typed password never outlives its page
   JobContext ctx = job_context(app);
   if (is_admin_page(p)) {
     admin_page_entry(app.admin, ctx, p);
@@ -45,17 +49,16 @@ void change_page(App& app, Page p) {
 }
 
 std::string extension_filter_note(const ReportCriteria& c, Page page, const Json& meta) {
-  std::size_t listed = list(meta, "agents").size();
-  if (c.agents.empty() || c.agents.size() >= listed || !page_info(page).extension_note) return {};
+  // Shown exactly while the request filters by extensions, with what it sends.
+  const std::set<std::string> listed = collect_agent_ids(list(meta, "agents"));
+  if (!page_info(page).extension_note || !selection_filters(c.agents, listed)) return {};
+  const Json sent = selection_ids(c.agents, listed);
   std::string ids;
-  std::size_t n = 0;
-  for (const auto& id : c.agents) {
-    if (n == 6) break;
+  for (std::size_t n = 0; n < sent.size() && n < 6; ++n) {
     if (n > 0) ids += ", ";
-    ids += id;
-    ++n;
+    ids += as_text(sent[n]);
   }
-  if (c.agents.size() >= 7) ids += ", …";
-  return "Φίλτρο εσωτερικών: μόνο κλήσεις που απάντησαν ή κουδούνισαν στα " + std::to_string(c.agents.size()) +
+  if (sent.size() >= 7) ids += ", …";
+  return "Φίλτρο εσωτερικών: μόνο κλήσεις που απάντησαν ή κουδούνισαν στα " + std::to_string(sent.size()) +
          " επιλεγμένα (" + ids + ")";
 }

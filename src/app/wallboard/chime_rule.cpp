@@ -37,8 +37,13 @@ void apply_chime_rule(WallboardState& wb, const Config& config, const Json& snap
   const auto& old = *wb.waiting_keys;
   bool fresh = std::any_of(candidates.begin(), candidates.end(), [&](const std::string& k) { return !old.count(k); });
   wb.waiting_keys = std::move(keys);
-  if (fresh && config.wb_chime) {
-    auto played = play_audio_bytes(build_chime_wav(), "chime");
-    if (auto* player = std::get_if<AudioPlayer>(&played)) wb.chime_player = std::move(*player);
-  }
+  if (fresh && config.wb_chime) start_chime(wb);
+}
+
+void start_chime(WallboardState& wb) {
+  auto played = play_audio_bytes(build_chime_wav(), "chime");
+  auto* player = std::get_if<AudioPlayer>(&played);
+  if (!player) return;
+  wb.chime_player.reset();  // the previous chime stops before the new one is kept
+  wb.chime_player = std::move(*player);
 }

@@ -8,3 +8,7 @@
 // Runs on every successful live reply, before the snapshot replaces the old one,
 // whatever page is shown. The first reply never chimes; a failed chime is silent.
 void apply_chime_rule(WallboardState& wb, const Config& config, const Json& snapshot);
+
+// Plays the chime once; it replaces the one before (which stops). A failure leaves the
+// previous player and shows nothing.
+void start_chime(WallboardState& wb);

@@ -1,5 +1,6 @@
-// The six-step report wizard: opening it and finishing it.
+// The six-step report wizard: opening it, moving between its steps and finishing it.
 #pragma once
+#include <cstddef>
 #include <optional>
 
 #include "app/wizard/wizard_state.h"
@@ -9,5 +10,17 @@ struct App;
 // Opens a new wizard, replacing any wizard already open.
 void open_report_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta);
 
-// The last step: posts the new definition and, when asked, opens it.
+// The footer: one step back (never below the first), one step forward when the current
+// step has no validation text (never beyond the last). False when nothing moved.
+bool wizard_back(WizardState& w);
+bool wizard_next(WizardState& w, const Json& meta);
+// The last step can be saved: no validation text there.
+bool wizard_can_finish(const WizardState& w, const Json& meta);
+
+// The last step: closes the wizard, posts the new definition and, when asked, opens it and
+// runs its report.
 void wizard_finished(App& app);
+
+// Demo mode: the wizard at `step` with content to show (a custom period with its dates on
+// step 1, the extension filter with two ticked on step 3, a name on the last).
+void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, std::size_t step);

@@ -9,6 +9,3 @@ void shifts_page_ui(App& app, Actions& out);
 void users_page_ui(App& app, Actions& out);
 void activity_page_ui(App& app, Actions& out);
 void settings_page_ui(App& app, Actions& out);
-
-// Stand-in body of a page not built yet: how many records each resource holds.
-void resource_counts_ui(const App& app);

@@ -1,68 +1,54 @@
-// Stand-in for the call window's body until the call window is built: error line,
-// spinner, the recording buttons and the two detail tables.
+// The call window over the current page: the error line, the spinner while the detail
+// request runs, the recording row, then the two tables (or, in the recording-only form,
+// the button that opens the full window).
 #include "gui/call_detail/call_window_ui.h"
-
-#include <cfloat>
 
 #include <imgui.h>
 
-#include "gui/widgets/table_ui.h"
+#include "app/call_detail/call_window.h"
+#include "gui/call_detail/call_events_table_ui.h"
+#include "gui/call_detail/recording_player_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
-void call_details_window_ui(CallDetailState& call, const std::optional<AudioPlayer>& player, bool recording_only,
-                            CallWindowFlags& flags) {
+namespace {
+
+void call_details_window_ui(App& app, act::CallWindowRequests& req) {
+  CallDetailState& call = *app.call.open_call;
   if (!call.error.empty()) label_wrapped(call.error, &colors::error);
   if (!call.reply) {
-    spinner();
+    if (waiting_for_reply(call)) spinner();
     return;
   }
-  if (button("▶ Αναπαραγωγή")) flags.play = true;
-  ImGui::SameLine();
-  ImGui::BeginDisabled(!player);
-  if (button("⏹ Διακοπή")) flags.stop = true;
-  ImGui::EndDisabled();
-  ImGui::SameLine();
-  ImGui::BeginDisabled(!call.recording);
-  if (button("💾 Αποθήκευση")) flags.save = true;
-  ImGui::EndDisabled();
-  if (call.recording_loading) {
-    ImGui::SameLine();
-    spinner(6);
-  }
-  if (recording_only) {
-    if (ImGui::Selectable(ui_text("Λεπτομέρειες κλήσης…").c_str(), false)) flags.details = true;
+  recording_player_ui(*call.reply, app.call.recording_player, call, req, app.ui);
+  if (call.recording_only) {
+    if (ImGui::SmallButton(ui_text("Λεπτομέρειες κλήσης…").c_str())) req.show_details = true;
     hover_hand("Γεγονότα και σκέλη της κλήσης");
     return;
   }
+  ImGui::Separator();
+  if (!call.tables) return;
   ImGui::BeginChild("call_tables", ImVec2(0, 0), false);
-  if (call.tables) {
-    show_table(call.tables->first, false);
-    show_table(call.tables->second, false);
-  }
+  show_call_events_table(*call.tables);
   ImGui::EndChild();
 }
 
-void call_window_ui(App& app, Actions& out) {
-  if (!app.call.call_detail) return;
-  CallDetailState& call = *app.call.call_detail;
-  bool recording_only = call.recording_only;
-  bool open = true;
-  CallWindowFlags flags;
-  const char* title = recording_only ? "Ηχογράφηση" : "Λεπτομέρειες κλήσης";
-  ImGuiWindowFlags wf = ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar;
-  if (recording_only) {
-    wf |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
-  } else {
-    ImGui::SetNextWindowSize(ImVec2(900, 560), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(96, 32), ImVec2(FLT_MAX, FLT_MAX));
-  }
-  if (ImGui::Begin(title, &open, wf)) call_details_window_ui(call, app.call.player, recording_only, flags);
-  ImGui::End();
-  if (flags.details) call.recording_only = false;
-  if (flags.play) out.push_back(act::RequestRecording{});
-  if (flags.stop) out.push_back(act::StopPlayback{});
-  if (flags.save) out.push_back(act::SaveRecording{});
-  if (!open) out.push_back(act::CloseCallWindow{});
-}
+}  // namespace
 
+void call_window_ui(App& app, Actions& out) {
+  if (!app.call.open_call) return;
+  CallWindowForm form = call_window_form(app.call.open_call->recording_only);
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + form.x, vp->WorkPos.y + form.y), ImGuiCond_FirstUseEver);
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
+  if (form.resizable)
+    ImGui::SetNextWindowSize(ImVec2(form.width, form.height), ImGuiCond_FirstUseEver);
+  else
+    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+  bool open = true;
+  act::CallWindowRequests req;
+  if (ImGui::Begin(form.title, &open, flags)) call_details_window_ui(app, req);
+  ImGui::End();
+  req.closed = !open;
+  if (req.show_details || req.play || req.stop || req.save || req.closed) out.push_back(req);
+}

@@ -1,137 +1,148 @@
-// Stand-ins for the live page's panels until the live view is built: they show the
-// snapshot's outline so the page's frame can be seen and used.
+// The live page, in the order of a frame: header, toolbar, lines, then the right panel
+// and the grid, then the extension window and its confirmation. Actions leave in the
+// order they were made: the right panel's first, then the windows'.
+#include "gui/live/live_page_ui.h"
+
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "gui/live/live_page_ui.h"
+#include "app/live/extension_window.h"
+#include "app/live/extensions_grid.h"
 #include "app/live/live.h"
-#include "model/format.h"
-#include "gui/widgets/style.h"
+#include "app/live/live_page.h"
+#include "app/live/side_panel.h"
+#include "gui/live/call_actions_ui.h"
+#include "gui/live/extensions_grid_ui.h"
+#include "gui/live/live_draw_ui.h"
+#include "gui/live/side_panel_ui.h"
 #include "gui/widgets/widgets.h"
 
+namespace {
+namespace t = live_page_text;
+namespace g = live_page_geometry;
+
+// The window's title is server text: the title bar shows it as text (never parsed for
+// "##"), the window's id stays fixed.
+void draw_title_text(const std::string& title) {
+  ImGuiWindow* w = ImGui::GetCurrentWindow();
+  ImRect bar = w->TitleBarRect();
+  const ImGuiStyle& s = ImGui::GetStyle();
+  float close = ImGui::GetFrameHeight();
+  ImVec4 clip(bar.Min.x + s.FramePadding.x, bar.Min.y, bar.Max.x - close - s.FramePadding.x, bar.Max.y);
+  ImVec2 pos(bar.Min.x + s.FramePadding.x, bar.Min.y + s.FramePadding.y);
+  std::string text = ui_text(title);
+  w->DrawList->PushClipRect(ImVec2(bar.Min.x, bar.Min.y), ImVec2(bar.Max.x, bar.Max.y), false);
+  draw_list_text(w->DrawList, ImGui::GetFont(), ImGui::GetFontSize(), pos, ImGui::GetColorU32(ImGuiCol_Text), text, clip);
+  w->DrawList->PopClipRect();
+}
+
+void extension_windows(App& app, const Json& snapshot, bool allowed, Actions& out) {
+  LiveState& l = app.live;
+  const Json* ext = selected_extension_object(l, snapshot);
+  if (!ext) return;  // gone from the snapshot: window and confirmation close together
+  std::string number = *l.selected_extension;
+  double age = live_age(l, Clock::now());
+  WindowSlots slots;
+
+  ImGui::SetNextWindowSize(ImVec2(kExtensionWindowWidth, 0), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(ImGui::GetMainViewport()->WorkSize.x * 0.5f - kExtensionWindowWidth * 0.5f, 120),
+                          ImGuiCond_FirstUseEver);
+  bool open = true;
+  bool shown = ImGui::Begin("###live_extension", &open, ImGuiWindowFlags_NoCollapse);
+  draw_title_text(extension_window_title(number, *ext));
+  if (shown) call_actions_ui(call_rows(*ext, number, age), allowed, number, app.config.my_ext, l.transfer_target, slots);
+  ImGui::End();
+  if (slots.hangup) l.pending_hangup = std::move(slots.hangup);
+
+  if (l.pending_hangup) {
+    PendingHangup pending = *l.pending_hangup;
+    bool still_open = true;
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetMainViewport()->WorkSize.x * 0.5f - 120, 320), ImGuiCond_FirstUseEver);
+    if (ImGui::Begin(ui_text(ext_window_text::confirm_title).c_str(), &still_open, ImGuiWindowFlags_NoCollapse))
+      confirm_window_closure(pending, slots.action, still_open);
+    ImGui::End();
+    if (!still_open) l.pending_hangup.reset();
+  }
+  if (slots.action) out.push_back(act::SendLiveAction{std::move(*slots.action)});
+  if (!open) close_extension_window(l);
+}
+}  // namespace
+
 void live_header_ui(const Json& snapshot, double age, bool in_flight) {
-  bold_text("Ζωντανή εικόνα", 20);
+  bold_text(t::heading, g::heading_size);
   ImGui::SameLine();
-  if (!snapshot.is_null()) label_colored("πριν " + fmt_count(age) + "″", colors::secondary);
+  ImVec4 subtitle = to_vec4(live_colors::subtitle);
+  label_colored(live_header_line(snapshot, age), subtitle);
   if (in_flight) {
     ImGui::SameLine();
     spinner(6);
   }
 }
 
-void live_toolbar_ui(LiveState& l, bool allowed) {
-  ImGui::SetNextItemWidth(220);
-  ImGui::InputTextWithHint("##live_search", ui_text("🔍 Αναζήτηση").c_str(), &l.live_search);
+bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bool can_act) {
+  ImGui::AlignTextToFramePadding();
+  label(t::search_icon);
   ImGui::SameLine();
-  ImGui::Checkbox("Μόνο σε κλήση", &l.only_in_call);
-  if (!allowed) {
+  ImGui::SetNextItemWidth(g::search_w);
+  ImGui::InputTextWithHint("##live_search", std::string(t::search_hint).c_str(), &search);
+  ImGui::SameLine();
+  ImGui::Checkbox(std::string(t::only_in_call).c_str(), &only_in_call);
+  ImGui::SameLine();
+  bool changed = false;
+  if (can_act) {
+    ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
-    label_colored("Μόνο προβολή", colors::secondary);
+    label(t::my_ext);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(g::my_ext_w);
+    changed = ImGui::InputText("##my_ext", &config.my_ext);
+  } else {
+    ImVec4 hint = to_vec4(live_colors::hint);
+    label_styled(t::view_only, FontFamily::Proportional, g::small_size, &hint);
   }
+  return changed;
 }
 
-std::optional<Json> live_right_panel(const Json& snapshot, double, bool) {
-  for (const auto& q : list(snapshot, "queues")) {
-    std::string name = json_text(member(q, "name"));
-    bold_text(json_text(member(q, "queue")) + (name.empty() ? "" : " - " + name), 14);
-    label_colored(fmt_count(static_cast<double>(list(q, "callers").size())) + " σε αναμονή", colors::subtitle);
-  }
-  return std::nullopt;
+void live_right_panel(const Json& snapshot, double age, bool can_act, std::optional<Json>& action) {
+  live_side_panel_ui(side_panel(snapshot, age), can_act, action);
 }
-
-std::optional<std::string> extensions_grid_ui(bool, const std::string&, const Json& snapshot, double, bool) {
-  std::optional<std::string> clicked;
-  for (const auto& e : list(snapshot, "extensions")) {
-    std::string id = json_text(member(e, "ext"));
-    if (button(id + " " + json_text(member(e, "name")), ImVec2(200, 0))) clicked = id;
-  }
-  return clicked;
-}
-
-CallActionResult call_actions_ui(const Json& extension, double, bool, const std::string&, const std::string&,
-                                 std::string&) {
-  label(json_text(member(extension, "state")));
-  return {};
-}
-
-std::optional<Json> confirm_window_closure(const std::string& question, const std::string& channel, bool& open) {
-  label(question);
-  std::optional<Json> action;
-  if (button("Ναι, κλείσιμο")) {
-    action = Json{{"action", "hangup"}, {"channel", channel}};
-    open = false;
-  }
-  ImGui::SameLine();
-  if (button("Άκυρο")) open = false;
-  return action;
-}
-
-namespace {
-void extension_window(App& app, const Json& snapshot, double age, bool allowed, Actions& out) {
-  LiveState& l = app.live;
-  auto ext = find_extension(member(snapshot, "extensions"), *l.selected_extension);
-  if (!ext) {
-    // The extension left the snapshot: its window goes, and with it any pending hang-up.
-    close_extension_window(l);
-    return;
-  }
-  std::string id = *l.selected_extension;
-  std::string title = "Εσωτερικό " + id + " " + json_text(member(*ext, "name")) + "###extension";
-  ImGui::SetNextWindowSize(ImVec2(460, 0), ImGuiCond_FirstUseEver);
-  bool open = true;
-  CallActionResult r;
-  if (ImGui::Begin(ui_text(title).c_str(), &open, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize))
-    r = call_actions_ui(*ext, age, allowed, id, app.config.my_ext, l.transfer_target);
-  ImGui::End();
-  if (r.hangup) l.pending_hangup = r.hangup;
-  std::optional<Json> confirmed;
-  if (l.pending_hangup) {
-    bool still = true;
-    if (ImGui::Begin("Επιβεβαίωση", nullptr,
-                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize))
-      confirmed = confirm_window_closure(l.pending_hangup->first, l.pending_hangup->second, still);
-    ImGui::End();
-    if (!still) l.pending_hangup.reset();
-  }
-  if (r.action) out.push_back(act::SendLiveAction{std::move(*r.action)});
-  if (confirmed) out.push_back(act::SendLiveAction{std::move(*confirmed)});
-  if (!open) close_extension_window(l);
-}
-
-}  // namespace
 
 void live_page_ui(App& app, Actions& out) {
+  // The poll and the 0.5 s repaint ran in frame_begin; results are applied only there,
+  // so the snapshot stays the same while this frame draws.
   LiveState& l = app.live;
-  const Json& snapshot = l.live;  // only the result drain changes it, before drawing
-  double age = live_age_seconds(l, Clock::now());
-  bool allowed = allowed_to_act(app.session.meta);
+  const Json& snapshot = l.live_snapshot;
+  double age = live_age(l, Clock::now());
+  bool allowed = can_act(app.session.meta);
+
   live_header_ui(snapshot, age, l.live_in_flight);
-  live_toolbar_ui(l, allowed);
-  if (!l.live_error.empty()) label_wrapped(l.live_error, &colors::error);
-  if (!l.live_info.empty()) label_wrapped(l.live_info, &colors::info);
+  if (live_toolbar_ui(app.config, l.live_only_in_call, l.live_search, allowed)) out.push_back(act::SaveOwnExtension{});
+  if (!l.live_error.empty()) label_colored(l.live_error, to_vec4(live_colors::error));
+  if (!l.live_info.empty()) label_colored(l.live_info, to_vec4(live_colors::info));
   ImGui::Separator();
   if (snapshot.is_null()) {
     spinner();
     return;
   }
-  ImVec2 avail = ImGui::GetContentRegionAvail();
-  float right_w = 390;
-  ImVec2 start = ImGui::GetCursorPos();
-  ImGui::SetCursorPos(ImVec2(start.x + avail.x - right_w, start.y));
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(10, 0));
-  ImGui::BeginChild("live_right", ImVec2(right_w, avail.y), false, ImGuiWindowFlags_AlwaysUseWindowPadding);
-  std::optional<Json> action = live_right_panel(snapshot, age, allowed);
-  ImGui::EndChild();
-  ImGui::PopStyleVar();
-  ImGui::SetCursorPos(start);
-  ImGui::BeginChild("live_ext", ImVec2(avail.x - right_w - 8, avail.y), false);
-  auto clicked = extensions_grid_ui(l.only_in_call, l.live_search, snapshot, age, allowed);
-  ImGui::EndChild();
-  if (action) out.push_back(act::SendLiveAction{std::move(*action)});
-  if (clicked) {
-    l.selected_extension = *clicked;
-    l.transfer_target.clear();
-  }
-  if (l.selected_extension) extension_window(app, snapshot, age, allowed, out);
-}
 
+  ImVec2 avail = ImGui::GetContentRegionAvail();
+  ImVec2 start = ImGui::GetCursorPos();
+  float panel_w = side_panel_geometry::width;
+  float gap = ImGui::GetStyle().ItemSpacing.x;
+  std::optional<Json> panel_action;
+  ImGui::SetCursorPos(ImVec2(start.x + std::max(0.0f, avail.x - panel_w), start.y));
+  ImGui::BeginChild("live_right", ImVec2(panel_w, avail.y), false);
+  live_right_panel(snapshot, age, allowed, panel_action);
+  ImGui::EndChild();
+
+  ImGui::SetCursorPos(start);
+  std::optional<std::string> clicked;
+  ImGui::BeginChild("live_ext", ImVec2(std::max(1.0f, avail.x - panel_w - gap), avail.y), false);
+  extensions_grid_ui(grid_tiles(snapshot, l.live_only_in_call, l.live_search, age), allowed, clicked);
+  ImGui::EndChild();
+
+  if (panel_action) out.push_back(act::SendLiveAction{std::move(*panel_action)});
+  if (clicked) l.selected_extension = std::move(clicked);
+  if (l.selected_extension) extension_windows(app, snapshot, allowed, out);
+}

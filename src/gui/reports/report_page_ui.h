@@ -1,5 +1,5 @@
-// The pieces of a report page the central panel assembles: heading, toolbar, filter
-// rows, the block list with its tables, the save window's body and the selection windows.
+// A report page on screen: the heading, the toolbar, the filter rows, the error line and
+// the block list, and the department / extension windows.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -15,22 +15,29 @@ struct HeaderClick {
   std::size_t column = 0;
 };
 
+// What the block list reports for one frame.
 struct ReportBodyResult {
   std::optional<HeaderClick> header;
   std::optional<std::string> link;
 };
 
-// The whole report page: heading, toolbar, filter rows, the error line and the body.
+// The whole report page (report_page_ui.cpp).
 void report_page_ui(App& app, Actions& out);
-// The two selection windows, while open.
-void report_windows_ui(App& app, Actions& out);
-
 void report_header_ui(const ReportState& r, Page page);
-// The toolbar; sets `run` when the report is to be shown again.
-void report_view_closure(App& app, bool& run, Actions& out);
 void report_filter_bar_ui(ReportState& r, const PageInfo& page, Actions& out);
 void traffic_grouping_ui(ReportState& r, Actions& out);
-ReportBodyResult report_content_body(bool stale, bool loading, const std::vector<ViewBlock>* view);
 
+// The toolbar row (report_toolbar_ui.cpp); raises `run` for a choice that runs the report.
+void report_toolbar(App& app, bool& run, Actions& out);
+// "✉ Outlook ▾" and its menu.
+void outlook_menu_button(App& app, bool enabled, Actions& out);
+
+// The block list (report_blocks_ui.cpp): a spinner or the hint while the loaded report is
+// another page's, else the blocks of the view.
+ReportBodyResult show_report(bool not_for_page, bool loading, const std::vector<ViewBlock>* view);
+void draw_kpi_cards(const std::vector<KpiCard>& cards);
+
+// The two selection windows, while open (selection_window_ui.cpp).
+void report_windows_ui(App& app, Actions& out);
 // "Τμήματα" (extensions false) or "Εσωτερικά" (extensions true).
 void selection_window(ReportState& r, const Json& meta, bool extensions);

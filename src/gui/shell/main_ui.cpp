@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/wallboard/wallboard_page.h"
 #include "gui/call_detail/call_window_ui.h"
 #include "gui/reports/report_page_ui.h"
 #include "gui/reports/save_report_ui.h"
@@ -44,7 +45,8 @@ void main_ui(App& app, Actions& out) {
 
   ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-  if (app.wallboard.fullscreen && app.page == Page::Wallboard) {
+  // Full screen: the wallboard alone, and nothing else of the logged-in screen runs.
+  if (wallboard_fills_window(app.wallboard, app.page)) {
     panel("wallboard_full", origin, size, rgb(255, 255, 255), ImGui::GetStyle().WindowPadding,
           [&] { wallboard_page_ui(app, out); });
     ImGui::PopStyleVar(2);
@@ -61,6 +63,6 @@ void main_ui(App& app, Actions& out) {
   // The floating windows, each while its state is present.
   call_window_ui(app, out);
   save_report_window_ui(app, out);
-  report_windows_ui(app, out);
   wizard_ui(app, out);
+  report_windows_ui(app, out);
 }

@@ -55,8 +55,10 @@ bool date_picker(const char* id, PickerDate& date, int first_year, int last_year
     store->SetInt(month_key, static_cast<int>(date.month));
     ImGui::OpenPopup("calendar");
   }
+  // The calendar opens under its field, not wherever the pointer is.
+  ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y + 2), ImGuiCond_Appearing);
   if (ImGui::BeginPopup("calendar")) {
-    Shown shown{store->GetInt(year_key, date.year), static_cast<unsigned>(store->GetInt(month_key, 1))};
+    Shown shown{store->GetInt(year_key, date.year), static_cast<unsigned>(store->GetInt(month_key, static_cast<int>(date.month)))};
     if (shown.month < 1 || shown.month > 12) shown.month = 1;
     if (ImGui::ArrowButton("prev", ImGuiDir_Left)) shift_month(shown.year, shown.month, -1);
     ImGui::SameLine();

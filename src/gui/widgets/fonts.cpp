@@ -81,10 +81,28 @@ ImFont* add_face(const std::vector<unsigned char>& ttf, float size, const ImWcha
   return font;
 }
 
+// The pictures of the symbol face sit small in its line height; a fifth larger they match
+// the capitals of the text beside them.
+float wide_symbol_scale(float size) { return stbtt_ScaleForPixelHeight(&registry().symbol_info, size) * 1.2f; }
+
+// The symbol face draws many of its pictures in thin outlines that fade out at text sizes;
+// each pixel takes the brightest of itself and its left, upper and upper-left neighbours,
+// which widens every stroke by one pixel.
+void thicken(unsigned char* at, int w, int h, int stride) {
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = w - 1; x >= 0; --x) {
+      unsigned char v = at[y * stride + x];
+      if (x > 0) v = std::max(v, at[y * stride + x - 1]);
+      if (y > 0) v = std::max(v, at[(y - 1) * stride + x]);
+      if (x > 0 && y > 0) v = std::max(v, at[(y - 1) * stride + x - 1]);
+      at[y * stride + x] = v;
+    }
+}
+
 void add_wide_symbols(ImFont* font, float size) {
   Registry& r = registry();
   if (!r.have_symbols) return;
-  float scale = stbtt_ScaleForPixelHeight(&r.symbol_info, size);
+  float scale = wide_symbol_scale(size);
   for (std::size_t i = 0; i < kWideSymbols.size(); ++i) {
     int glyph = stbtt_FindGlyphIndex(&r.symbol_info, static_cast<int>(kWideSymbols[i]));
     if (glyph == 0) continue;
@@ -95,8 +113,9 @@ void add_wide_symbols(ImFont* font, float size) {
     auto code = static_cast<ImWchar>(kPrivateBase + i);
     // The offset counts from the baseline here; it is moved to the line top once the
     // atlas is built and the font's ascent is known.
-    int id = registry().atlas->AddCustomRectFontGlyph(font, code, static_cast<unsigned short>(w),
-                                                          static_cast<unsigned short>(h), std::round(advance * scale),
+    // One pixel more each way for the stroke thickening after rasterising.
+    int id = registry().atlas->AddCustomRectFontGlyph(font, code, static_cast<unsigned short>(w + 1),
+                                                          static_cast<unsigned short>(h + 1), std::round(advance * scale),
                                                           ImVec2(static_cast<float>(x0), static_cast<float>(y0)));
     r.pending.push_back({id, font, code, kWideSymbols[i], size});
   }
@@ -157,10 +176,11 @@ bool install_fonts(ImFontAtlas* atlas) {
   for (const auto& g : r.pending) {
     const ImFontAtlasCustomRect* rect = atlas->GetCustomRectByIndex(g.rect_id);
     if (!rect || !rect->IsPacked()) continue;
-    float scale = stbtt_ScaleForPixelHeight(&r.symbol_info, g.pixel_height);
+    float scale = wide_symbol_scale(g.pixel_height);
     int glyph = stbtt_FindGlyphIndex(&r.symbol_info, static_cast<int>(g.codepoint));
-    stbtt_MakeGlyphBitmap(&r.symbol_info, pixels + rect->Y * tex_w + rect->X, rect->Width, rect->Height, tex_w, scale,
-                          scale, glyph);
+    unsigned char* at = pixels + rect->Y * tex_w + rect->X;
+    stbtt_MakeGlyphBitmap(&r.symbol_info, at, rect->Width - 1, rect->Height - 1, tex_w, scale, scale, glyph);
+    thicken(at, rect->Width, rect->Height, tex_w);
     if (auto* placed = const_cast<ImFontGlyph*>(g.font->FindGlyphNoFallback(g.private_code))) {
       float ascent = std::round(g.font->Ascent);
       placed->Y0 += ascent;

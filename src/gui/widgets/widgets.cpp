@@ -2,8 +2,12 @@
 
 #include <imgui_internal.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
+
+#include "model/table_layout.h"
 
 namespace {
 bool g_animating = false;
@@ -100,4 +104,131 @@ Card::~Card() {
   dl->AddRectFilled(a, b, fill_, rounding_);
   dl->AddRect(a, b, border_, rounding_);
   dl->ChannelsMerge();
+}
+
+void tooltip(std::string_view text, float wrap_width) {
+  if (!ImGui::IsItemHovered()) return;
+  ImGui::BeginTooltip();
+  ImGui::PushTextWrapPos(wrap_width);
+  text_raw(ui_text(text));
+  ImGui::PopTextWrapPos();
+  ImGui::EndTooltip();
+}
+
+bool combo_begin(const char* id, float width, std::string_view preview) {
+  // The drop-down gets no preview of its own; the text is drawn into the frame afterwards,
+  // clipped before the arrow, so nothing in it is read as an id.
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const ImGuiStyle& st = ImGui::GetStyle();
+  const float h = ImGui::GetFrameHeight();
+  ImFont* font = ImGui::GetFont();
+  const float size = ImGui::GetFontSize();
+  const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+  ImGui::SetNextItemWidth(width);
+  bool open = ImGui::BeginCombo(id, "", ImGuiComboFlags_HeightLarge);
+  std::string t = ui_text(preview);
+  ImVec4 clip(pos.x + st.FramePadding.x, pos.y, pos.x + width - h - 2.0f, pos.y + h);
+  dl->AddText(font, size, ImVec2(pos.x + st.FramePadding.x, pos.y + st.FramePadding.y), color, t.data(),
+              t.data() + t.size(), 0.0f, &clip);
+  return open;
+}
+
+void combo_end() { ImGui::EndCombo(); }
+
+bool selectable_text(std::string_view text, bool selected) {
+  std::string t = ui_text(text);
+  ImVec2 size = ImGui::CalcTextSize(t.data(), t.data() + t.size(), false);
+  ImVec2 pos = ImGui::GetCursorScreenPos();
+  bool clicked = ImGui::Selectable("##item", selected, ImGuiSelectableFlags_SpanAvailWidth, ImVec2(size.x, 0));
+  ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), t.data(), t.data() + t.size());
+  return clicked;
+}
+
+bool checkbox_text(const char* id, bool* value, std::string_view text) {
+  bool changed = ImGui::Checkbox(id, value);
+  ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
+  text_raw(ui_text(text));
+  if (ImGui::IsItemClicked()) {
+    *value = !*value;
+    changed = true;
+  }
+  return changed;
+}
+
+float button_width(std::string_view text) {
+  std::string t = ui_text(text);
+  return ImGui::CalcTextSize(t.data(), t.data() + t.size(), true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
+}
+
+void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
+
+WrapRow::WrapRow() : right_(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {}
+
+void WrapRow::next(float width) {
+  if (first_) {
+    first_ = false;
+    return;
+  }
+  ImGui::SameLine();
+  if (ImGui::GetCursorScreenPos().x + width > right_) ImGui::NewLine();
+}
+
+namespace {
+struct KpiFonts {
+  FontChoice label = ui_font(FontFamily::Proportional, 12.0f);
+  FontChoice value = ui_font(FontFamily::Bold, 24.0f);
+  FontChoice sub = ui_font(FontFamily::Proportional, 11.5f);
+};
+
+float font_px(const FontChoice& f) { return f.font ? f.font->FontSize * f.scale : ImGui::GetFontSize(); }
+ImFont* font_of(const FontChoice& f) { return f.font ? f.font : ImGui::GetFont(); }
+
+ImVec2 measure(const FontChoice& f, const std::string& t, float wrap = 0.0f) {
+  return font_of(f)->CalcTextSizeA(font_px(f), FLT_MAX, wrap, t.data(), t.data() + t.size());
+}
+
+float sub_height(const FontChoice& f, const std::string& sub) {
+  // At least one line, also for an empty sub-text.
+  return std::max(font_px(f), measure(f, sub, KpiGeometry::content_width).y);
+}
+}  // namespace
+
+float kpi_card_height(const KpiCard& card) {
+  KpiFonts f;
+  return kpi_card_height(font_px(f.label), font_px(f.value), sub_height(f.sub, ui_text(card.sub)));
+}
+
+void kpi_card(const KpiCard& card, float height) {
+  KpiFonts f;
+  using G = KpiGeometry;
+  const std::string sub = ui_text(card.sub);
+  const float own = kpi_card_height(font_px(f.label), font_px(f.value), sub_height(f.sub, sub));
+  const float h = std::max(height, own);
+  const ImVec2 a = ImGui::GetCursorScreenPos();
+  const ImVec2 b(a.x + G::outer_width, a.y + h);
+  ImGui::Dummy(ImVec2(G::outer_width, h));
+  ImDrawList* dl = ImGui::GetWindowDrawList();
+  dl->AddRectFilled(a, b, IM_COL32(252, 252, 251, 255), G::rounding);
+  dl->AddRect(a, b, IM_COL32(225, 224, 217, 255), G::rounding, 0, 1.0f);
+
+  const float x = a.x + G::margin_x;
+  float y = a.y + G::margin_y;
+  // Nothing leaves the content column; vertically the frame's inside bounds it.
+  const ImVec4 clip(x, a.y + 1.0f, x + G::content_width, b.y - 1.0f);
+  auto fits = [](FontChoice fc) {
+    return [fc](std::string_view s) {
+      return font_of(fc)->CalcTextSizeA(font_px(fc), FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
+    };
+  };
+  const std::string label = elide_text(ui_text(card.label), G::content_width, fits(f.label));
+  const std::string value = elide_text(ui_text(card.value), G::content_width, fits(f.value));
+  dl->AddText(font_of(f.label), font_px(f.label), ImVec2(x, y), IM_COL32(82, 81, 78, 255), label.data(),
+              label.data() + label.size(), 0.0f, &clip);
+  y += font_px(f.label) + G::line_spacing;
+  dl->AddText(font_of(f.value), font_px(f.value), ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), value.data(),
+              value.data() + value.size(), 0.0f, &clip);
+  y += font_px(f.value) + G::line_spacing;
+  dl->AddText(font_of(f.sub), font_px(f.sub), ImVec2(x, y), IM_COL32(137, 135, 129, 255), sub.data(),
+              sub.data() + sub.size(), G::content_width, &clip);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "gui/widgets/fonts.h"
+#include "model/view_model.h"
 
 void label(std::string_view text);
 void label_colored(std::string_view text, const ImVec4& color);
@@ -25,6 +26,45 @@ void hover_hand(std::string_view tooltip = {});
 // While the last item is hovered: its frame's border drawn again in `color` (ImGui has no
 // colour of its own for a hovered border).
 void hover_border(ImU32 color);
+
+// While the last item is hovered: a tooltip holding the text, wrapped at `wrap_width`.
+void tooltip(std::string_view text, float wrap_width = 420.0f);
+
+// Widgets whose visible text may come from the server or the user: the text is drawn as
+// text, never read as a label, so "##" or "%s" in it show as they are. `id` is the widget's
+// own id.
+// A drop-down of a fixed width showing `preview`; true while open (then call combo_end).
+bool combo_begin(const char* id, float width, std::string_view preview);
+void combo_end();
+// A selectable line (inside a combo or a list); true when clicked. Give each its own id
+// scope (PushID).
+bool selectable_text(std::string_view text, bool selected);
+// A checkbox with a text beside it; a click on either toggles. True when toggled.
+bool checkbox_text(const char* id, bool* value, std::string_view text);
+
+// The width a button with this text takes.
+float button_width(std::string_view text);
+// A short vertical line between items of one row.
+void vertical_separator();
+
+// Items in a row that wraps onto a new line when the next one does not fit the width.
+class WrapRow {
+ public:
+  WrapRow();
+  // Call before each item with the width it will take.
+  void next(float width);
+
+ private:
+  bool first_ = true;
+  float right_ = 0.0f;
+};
+
+// The outer height a KPI card of these texts takes (see kpi_card).
+float kpi_card_height(const KpiCard& card);
+// One KPI card at the cursor: the frame with its 12/8 margins, the content exactly 148
+// wide, the label and the value cut to that width, the sub-text wrapped inside it (an
+// empty line when it is empty). `height` evens out the cards of one row (0: its own).
+void kpi_card(const KpiCard& card, float height = 0.0f);
 
 // A filled, bordered frame around what is drawn while it lives (sized to its content).
 class Card {

@@ -1,0 +1,159 @@
+#include "app/admin/settings_page.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "app/admin/admin.h"
+#include "app/app.h"
+#include "model/format.h"
+
+namespace {
+bool ends_with(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+bool is_text_setting(std::string_view key) {
+  return key == "logo" || key == "company" || key == "mail_from" || starts_with(key, "pb_") || starts_with(key, "pb2_");
+}
+const NumericSetting* numeric_row(std::string_view key) {
+  for (const auto& row : NUMERIC_SETTINGS)
+    if (row.key == key) return &row;
+  return nullptr;
+}
+
+std::optional<std::int64_t> read_integer_text(std::string_view s) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  std::size_t digits = 0;
+  while (digits < s.size() && s[digits] >= '0' && s[digits] <= '9') ++digits;
+  if (digits == 0) return std::nullopt;
+  std::string_view rest = s.substr(digits);
+  if (!rest.empty()) {
+    // "20.0": a whole number written with a decimal part of zeros.
+    if (rest.size() < 2 || rest[0] != '.') return std::nullopt;
+    for (char c : rest.substr(1))
+      if (c != '0') return std::nullopt;
+  }
+  // Read with the sign so that the most negative value still fits.
+  std::string number = (negative ? "-" : "") + std::string(s.substr(0, digits));
+  std::int64_t v = 0;
+  auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (ec != std::errc() || p != number.data() + number.size()) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+std::optional<std::int64_t> read_setting_integer(const Json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(u);
+  }
+  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    // 2^63 itself does not fit; every double below it that is whole does.
+    if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+      return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
+  if (v.is_string()) return read_integer_text(v.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+std::int64_t shown_setting_value(const Json& record, const NumericSetting& row) {
+  std::int64_t v = read_setting_integer(member(record, row.key)).value_or(row.min);
+  return std::clamp<std::int64_t>(v, row.min, row.max);
+}
+
+Json settings_save_body(const Json& record) {
+  Json body = Json::object();
+  if (!record.is_object()) return body;
+  for (const auto& [key, value] : record.items()) {
+    if (ends_with(key, "_set") || ends_with(key, "_ok") || key == "pb_status") continue;
+    if (ends_with(key, "password") && json_text(value).empty()) continue;
+    if (const NumericSetting* row = numeric_row(key))
+      body[key] = shown_setting_value(record, *row);
+    else if (is_text_setting(key))
+      body[key] = json_text(value);
+    else
+      body[key] = value;  // a setting this client does not know goes back as it came
+  }
+  return body;
+}
+
+std::string clean_company(std::string_view text) {
+  std::string out;
+  bool pending_blank = false;
+  int32_t i = 0;
+  const auto n = static_cast<int32_t>(text.size());
+  while (i < n) {
+    int32_t start = i;
+    UChar32 c;
+    U8_NEXT(text.data(), i, n, c);
+    if (c >= 0 && u_isUWhiteSpace(c)) {
+      pending_blank = !out.empty();
+      continue;
+    }
+    if (pending_blank) out += ' ';
+    pending_blank = false;
+    out.append(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start)));
+  }
+  return out;
+}
+
+std::string window_title_for(std::string_view company) {
+  if (company.empty()) return "Ορβάντα";
+  return std::string(company) + " · Ορβάντα";
+}
+
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (chars == max_chars) return i;
+    ++chars;
+  }
+  return text.size();
+}
+
+void open_settings_form(AdminState& a) {
+  if (a.admin_form.kind == "settings") return;
+  const Json* cached = admin_resource(a, "settings");
+  if (!cached) return;
+  Json record = member(*cached, "items");
+  if (record.is_object())
+    for (const char* key : {"pb_password", "pb2_password"})
+      if (record.contains(key)) record[key] = "";
+  open_record_form(a.admin_form, "settings", record);
+}
+
+void save_settings(App& app) {
+  AdminState& a = app.admin;
+  JobContext ctx = job_context(app);
+  if (!ctx.api) return;
+  const Json& record = a.admin_form.record;
+  a.settings_saves.push_back({app.session.session, clean_company(json_text(member(record, "company")))});
+  post_and_reload(a, ctx, "/settings", settings_save_body(record), {"settings"});
+}
+
+void apply_settings_saved(App& app, bool ok) {
+  auto& saves = app.admin.settings_saves;
+  // Saves of an earlier session never answer here; their entries are the oldest.
+  while (!saves.empty() && saves.front().session != app.session.session) saves.pop_front();
+  if (saves.empty()) return;
+  std::string company = std::move(saves.front().company);
+  saves.pop_front();
+  if (!ok || company == app.config.company) return;
+  app.ui.window_title = window_title_for(company);
+  app.config.company = std::move(company);
+}

@@ -1,0 +1,31 @@
+// What the report toolbar's export buttons ask for: the workbook saved where the user
+// chooses, and a mail of the report on screen.
+#pragma once
+#include <variant>
+
+#include "app/export/report_mail.h"
+
+struct App;
+
+namespace act {
+// "⬇ Excel".
+struct ExportExcel {};
+// An entry of the "✉ Outlook ▾" menu: the attachments chosen.
+struct MailReport {
+  bool pdf = false;
+  bool excel = false;
+};
+}  // namespace act
+
+using ExportAction = std::variant<act::ExportExcel, act::MailReport>;
+
+// The workbook of the report on screen: the save dialog with "{key}_{from}.xlsx", the
+// file written, opened, and the status or error line set. Nothing without such a report.
+void export_excel(App& app);
+// What the mail of the report on screen is made from: its view, its page's title, the
+// custom title, and the loaded report's period text, first day and request body.
+// Needs report_on_screen (the caller checks).
+ReportMailInputs report_mail_inputs(const App& app, bool pdf, bool excel);
+// Composes the mail of the report on screen (its period text, first day and request) and
+// starts the mail worker. Nothing without such a report or while a mail runs.
+void mail_report(App& app, bool pdf, bool excel);

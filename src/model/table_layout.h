@@ -1,0 +1,109 @@
+// How a report's tables, blocks and KPI cards are laid out on screen, apart from the
+// drawing: column widths from character counts, header arrows, heat-map levels and their
+// colours, cell alignment and colours, link hover texts, table numbering across table
+// groups, the hidden-title rule, block spacing and the KPI card's geometry.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/view_model.h"
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// Unicode scalar values of a UTF-8 text.
+std::size_t char_count(std::string_view text);
+
+// The largest character count of column `col` over the rows and then the totals row,
+// starting from `start`.
+std::size_t measure_column_chars(const std::vector<Row>& rows, const std::optional<Row>& totals, std::size_t col,
+                                 std::size_t start = 0);
+
+// Every column's width in points: column 0 the first-column width; column i the larger of
+// its widest cell and 9/10 of its header (in characters) times 8.2 plus 18, at least 40 in
+// a heat map and 58 elsewhere. One pass over the cells; no text is laid out.
+std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
+                                 const std::optional<Row>& totals, float first_col_width, bool heat);
+std::vector<float> column_widths(const Table& t);
+
+inline constexpr float kHeaderRowHeight = 26.0f;
+inline constexpr float kRowHeight = 22.0f;
+inline constexpr float kTotalsRowHeight = 24.0f;
+inline constexpr float kCallListMaxHeight = 560.0f;
+
+// The height a call list's own scroll area takes: its rows' height, at most 560.
+float call_list_height(std::size_t rows);
+
+// The header text with " ▼" (descending) or " ▲" (ascending) on the sorted column.
+std::string header_text(const Table& t, std::size_t col);
+inline constexpr std::string_view kHeaderHover = "Ταξινόμηση";
+
+// The largest value of the rows' heat-map cells, from 0, skipping values that are not
+// numbers; the totals row does not take part. 0 for a table that is not a heat map.
+double heat_maximum(const Table& t);
+// 0 (no fill) for a value not above 0 or not a number; else 1..12 relative to `maximum`
+// (taken as at least 1).
+int heat_level(double value, double maximum);
+// The ramp's colour of a level 1..12.
+Rgb heat_color(int level);
+// Levels 7 to 12 carry white text, 1 to 6 black.
+inline bool heat_text_white(int level) { return level >= 7; }
+
+enum class CellAlign : std::uint8_t { Left, Center, Right };
+// Column 0 and link cells left; heat-map cells and "·" centred; counts, durations and
+// percentages right; everything else left.
+CellAlign cell_alignment(const Cell& c, std::size_t col);
+
+// What colours a cell's text: its own flags first (good over bad), then a heat-map cell's
+// level (black, white, or grey without a level), else the default text colour.
+enum class TextTone : std::uint8_t { Normal, Black, White, Secondary, Bad, Good };
+struct CellLook {
+  int heat_level = 0;  // 0: no fill
+  TextTone tone = TextTone::Normal;
+  bool bold = false;  // the totals row
+};
+CellLook cell_look(const Cell& c, double heat_max, bool totals);
+
+// The hover text of a link cell.
+std::string_view link_hover_text(std::string_view link);
+
+inline constexpr std::string_view kNoData = "Δεν υπάρχουν δεδομένα για την περίοδο.";
+
+// What the block list draws for one block, worked out before drawing.
+struct BlockPlan {
+  float space_before = 0.0f;
+  bool skip = false;             // a chart without categories: nothing at all
+  std::size_t first_table = 0;   // the number of its (first) table
+  bool hide_title = false;       // a Table block whose title repeats the last heading
+};
+// One plan per block. Tables are numbered in block order, a table group's tables one
+// after the other: the order of collect_export_tables.
+std::vector<BlockPlan> plan_blocks(const std::vector<ViewBlock>& view);
+inline constexpr float kSpaceAfterBlocks = 30.0f;
+
+// The table with a given number, as plan_blocks numbers them; nullptr beyond the last.
+const Table* table_by_number(const std::vector<ViewBlock>& view, std::size_t number);
+
+// A KPI card: 12 left and right, 8 above and below, content exactly 148 wide.
+struct KpiGeometry {
+  static constexpr float margin_x = 12.0f;
+  static constexpr float margin_y = 8.0f;
+  static constexpr float content_width = 148.0f;
+  static constexpr float line_spacing = 2.0f;
+  static constexpr float rounding = 6.0f;
+  static constexpr float outer_width = content_width + 2 * margin_x;
+};
+// The card's outer height for the heights of its three lines.
+float kpi_card_height(float label_h, float value_h, float sub_h);
+
+// The text cut so that it and "…" fit `max_width` (the text itself when it fits);
+// characters are never split. `width_of` measures a text.
+std::string elide_text(std::string_view text, float max_width, const std::function<float(std::string_view)>& width_of);

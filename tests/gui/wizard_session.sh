@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The report wizard driven with xdotool against the stand-in companion server: log in, open
+# "+ Νέα αναφορά", walk the six steps (a kind, a custom period with a day picked in the
+# calendar, one department after "Κανένα", two extensions, a shift, a name), save, and read
+# back what the server stored. The server's names hold "##", "###" and "%s", which must show
+# as they are.
+set -euo pipefail
+out=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
+
+# The demo data, with names that a widget would take for ids or formats.
+cp -r "$SOURCE_DIR/demo" "$out/demo"
+python3 - "$out/demo/meta.json" <<'PY'
+import json, sys
+m = json.load(open(sys.argv[1], encoding="utf-8"))
+m["queues"][1]["name"] = "Πωλήσεις ##κρυφό ###id %s%n"
+m["agents"][2]["name"] = "Ελένη ##x %d"
+m["shifts"][0]["name"] = "Πρωινή ##1"
+json.dump(m, open(sys.argv[1], "w", encoding="utf-8"), ensure_ascii=False)
+PY
+
+cat >"$out/drive.sh" <<'DRIVE'
+set -euo pipefail
+. "$SOURCE_DIR/tests/gui/lib.sh"
+python3 "$SOURCE_DIR/tests/companion_server.py" --demo "$OUT/demo" >"$OUT/server.txt" &
+wait_until grep -q '^FINGERPRINT ' "$OUT/server.txt"
+port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
+fingerprint=$(sed -n 's/^FINGERPRINT //p' "$OUT/server.txt")
+# A known server: only the password is asked for.
+mkdir -p "$OUT/appdata/Orvanta"
+printf '{"url":"https://127.0.0.1:%s/orvanta-api","username":"maria","extra_pins":["%s"]}' "$port" "$fingerprint" \
+  >"$OUT/appdata/Orvanta/config.json"
+APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
+pid=$!
+win=$(xdotool search --sync --pid "$pid" | head -n 1)
+shot() {  # shot NAME CHECKS...: until a screenshot of the window passes the checks
+  local name=$1
+  shift
+  wait_window_shot "$OUT/$name.png" "$win" "$@"
+}
+click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
+# The current step's label in the step row is blue: x range of label N (1..6).
+step_x=(0 503 562 641 716 802 877)
+step_w=(0 45 65 61 72 61 49)
+at_step() {  # at_step N NAME [CHECKS...]
+  local n=$1 name=$2
+  shift 2
+  shot "$name" --color-in "${step_x[$n]}" 200 $((step_x[$n] + step_w[$n])) 214 28 92 171 40 15 "$@"
+}
+red=(179 58 15 30)  # the validation text
+# Clicks that follow each other wait for what the first one drew, so that two clicks never
+# fall into one frame (one of them would be lost).
+mark=(66 150 250 40 20)  # a ticked box or a chosen radio button
+dark=(0 0 0 110 0)       # no text at all
+
+shot start --pixel 680 300 255 255 255
+click 700 277
+xdotool type --delay 15 secret
+click 550 324  # "Σύνδεση"
+shot dashboard --pixel 5 5 28 92 171
+click 928 88  # "+ Νέα αναφορά"
+at_step 1 step0
+click 513 293  # "Ανά τμήμα"
+shot step0_kind --color-in 505 285 521 301 "${mark[@]}"
+click 548 639  # "Επόμενο ▶"
+at_step 2 step1
+click 513 493  # "Προσαρμοσμένη": the two date pickers show
+shot step1_custom --ink 503 512 760 530 150
+click 578 521  # "wz_from": the calendar opens under it
+shot calendar --ink 540 540 830 720 800
+# The day in the third row and third column, whatever the month (the check below works it out);
+# the calendar opens under its field.
+click 643 653
+shot step1_picked --color-max 700 560 880 620 "${dark[@]}"  # the calendar closed
+click 620 639
+at_step 3 step2
+click 686 235  # "Κανένα": the validation text shows and blocks "Επόμενο ▶"
+shot step2_none --color-in 503 620 800 660 "${red[@]}" 20
+click 620 656
+shot step2_blocked --color-in 503 620 800 660 "${red[@]}" 20 --color-in 641 200 702 214 28 92 171 40 15
+click 513 263  # the first department
+shot step2_one --color-max 503 620 800 660 "${red[@]}" 0
+click 620 639
+at_step 4 step3
+click 513 263  # "Μόνο κλήσεις ...": the list of extensions
+shot step3_filter --color-in 503 620 800 660 "${red[@]}" 20
+click 513 319  # 101
+shot step3_one --color-in 505 311 521 327 "${mark[@]}"
+click 513 375  # 103
+shot step3_two --color-max 503 620 800 660 "${red[@]}" 0 --color-in 505 367 521 383 "${mark[@]}"
+click 620 639
+at_step 5 step4
+click 683 235  # the shift chooser
+shot step4_open --ink 555 250 815 330 300
+click 620 281  # "Πρωινή ##1 (08:00–16:00)"
+shot step4_shift --color-max 560 292 810 330 "${dark[@]}"  # the list closed
+click 620 639
+at_step 6 step5
+shot step5_empty --color-in 503 620 800 660 "${red[@]}" 20  # "Δώστε όνομα."
+click 795 235
+xdotool type --delay 15 "  Wizard %s ##1  "
+shot step5_named --color-max 503 620 800 660 "${red[@]}" 0
+click 628 639  # "Αποθήκευση"
+# The wizard closes, the new definition opens: the by-department page's heading.
+shot finished --color-max 495 170 1115 690 245 245 245 4 20000
+# What the server stored, once it has it.
+stored() {
+  python3 - "$port" "$OUT/stored.json" "$OUT/demo/admin_saved.json" <<'PY'
+import json, ssl, sys, urllib.request
+base = "https://127.0.0.1:%s/orvanta-api" % sys.argv[1]
+ctx = ssl._create_unverified_context()  # the stand-in's own certificate, on loopback
+def call(path, body=None, token=None):
+    req = urllib.request.Request(base + path, data=None if body is None else json.dumps(body).encode(),
+                                 headers={"Content-Type": "application/json"})
+    if token:
+        req.add_header("Authorization", "Bearer " + token)
+    return json.load(urllib.request.urlopen(req, context=ctx, timeout=10))
+token = call("/login", {"username": "maria", "password": "secret"})["token"]
+items = call("/_test/admin/saved", token=token)["items"]
+seeded = {i.get("id") for i in json.load(open(sys.argv[3], encoding="utf-8"))["items"]}
+new = [i for i in items if i.get("id") not in seeded]
+if not new:
+    sys.exit(1)
+json.dump({"new": new, "seeded": sorted(seeded)}, open(sys.argv[2], "w"), ensure_ascii=False)
+PY
+}
+wait_until stored || { echo "timed out waiting for the stored definition" >&2; exit 1; }
+kill "$pid"
+DRIVE
+env OUT="$out" SOURCE_DIR="$SOURCE_DIR" PNG_CHECK="$PNG_CHECK" X11_SHOT="$X11_SHOT" ORVANTA_BIN="$ORVANTA_BIN" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || {
+  cat "$out/drive.err" >&2
+  cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
+  exit 1
+}
+cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
+
+# One new definition, byte for byte what the steps chose: the custom dates in order (the
+# picked day of the month the "from" date was in, and today), the trimmed name, no "id"
+# of ours (the server gave the next one), no "view", no "rgroup".
+python3 - "$out/stored.json" <<'PY'
+import datetime, json, sys
+got = json.load(open(sys.argv[1], encoding="utf-8"))
+stored = got["new"]
+assert len(stored) == 1, stored
+today = datetime.date.today()
+shown = today - datetime.timedelta(days=7)  # the wizard starts with the criteria's custom dates
+first = shown.replace(day=1)
+picked = shown.replace(day=17 - first.weekday())  # third row, third column
+lo, hi = sorted([picked, today])
+expected = {
+    "id": max(got["seeded"]) + 1, "name": "Wizard %s ##1", "type": "by_queue",
+    "params": {"agents": ["101", "103"], "filter_agents": True, "from": lo.isoformat(), "initial_period": 10,
+               "interval": 10, "max_period": 60, "min_talk": 0, "min_wait": 0, "period": "custom",
+               "queues": ["600"], "shift_id": 1, "sl": 20, "to": hi.isoformat()},
+}
+assert stored[0] == expected, json.dumps(stored[0], ensure_ascii=False, sort_keys=True)
+PY
+echo "wizard session ok"

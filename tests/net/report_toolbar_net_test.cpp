@@ -1,0 +1,101 @@
+// The report toolbar's downloads against the stand-in companion server, without a window:
+// the PDF is asked for with the criteria as they are at the click (a period chosen since
+// the run counts), checked, saved where the user chose and opened; the workbook keeps the
+// shown report's page and period.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "../unit/fake_processes.h"
+#include "../unit/python_peer.h"
+#include "app/actions.h"
+#include "app/app.h"
+#include "app/dispatch.h"
+#include "app/reports/report_run.h"
+#include "app/session/login.h"
+#include "app/shell/navigation.h"
+#include "app_session.h"
+#include "companion_process.h"
+#include "net/api_client.h"
+#include "platform/platform.h"
+
+using namespace std::chrono_literals;
+
+using nettest::Appdata;
+using nettest::frames_until;
+
+namespace {
+struct Folder {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_toolbar_" + std::to_string(::getpid()));
+  Folder() {
+    std::filesystem::create_directories(dir);
+    ::setenv("APPDATA", dir.c_str(), 1);
+  }
+  ~Folder() {
+    ::unsetenv("APPDATA");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
+  nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
+  ASSERT_TRUE(server.started());
+  Folder folder;
+  FakeProcesses processes;
+  std::vector<platform::FileDialog> asked;
+  std::filesystem::path answer;
+  platform::set_file_dialog_for_tests([&](const platform::FileDialog& d) -> std::optional<std::filesystem::path> {
+    asked.push_back(d);
+    return answer;
+  });
+
+  auto app = build_app();
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
+  change_page(*app, Page::Summary);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.report_loading; }));
+  ASSERT_TRUE(app->reports.loaded_report) << app->reports.report_error;
+  const std::string shown_period = app->reports.loaded_report->period_text;
+
+  // Yesterday chosen since the report arrived: the PDF follows the criteria.
+  app->reports.criteria.period = 1;
+  const Json fresh = report_params(app->reports, Page::Summary, app->session.meta);
+  answer = folder.dir / "σύνοψη.pdf";
+  Actions actions{ReportAction{act::DownloadPdf{}}};
+  apply_actions(*app, actions);
+  EXPECT_TRUE(app->reports.pdf_loading);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->reports.pdf_loading; }));
+  EXPECT_EQ(app->reports.report_error, "");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].suggested_name, "summary_" + text(fresh, "from") + ".pdf");
+  const std::string pdf = read_file(answer);
+  EXPECT_EQ(pdf.rfind("%PDF-1.4\n% " + fresh.dump() + "\n", 0), 0u) << pdf.substr(0, 200);
+  EXPECT_EQ(app->status_line, "Αποθηκεύτηκε " + answer.string());
+  ASSERT_EQ(processes.started().size(), 1u);
+  EXPECT_EQ(processes.started()[0].args, std::vector<std::string>{answer.string()});
+
+  // The workbook: named after the criteria, titled and dated after the shown report.
+  answer = folder.dir / "βιβλίο.xlsx";
+  Actions excel{ExportAction{act::ExportExcel{}}};
+  apply_actions(*app, excel);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].suggested_name, "summary_" + text(fresh, "from") + ".xlsx");
+  EXPECT_EQ(app->reports.report_error, "");
+  Json book = peer::read_with("xlsx_read.py", answer);
+  ASSERT_TRUE(book.is_object());
+  ASSERT_FALSE(list(book, "sheets").empty());
+  for (const Json& sheet : list(book, "sheets"))
+    for (const Json& c : list(sheet, "cells"))
+      if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {
+        EXPECT_EQ(text(c, "v"), "Σύνοψη · " + shown_period);
+      }
+  platform::set_file_dialog_for_tests({});
+}

@@ -1,0 +1,34 @@
+// ORVANTA_FORM: the demo opens one record of a demo reply in its form, or nothing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/shell/demo.h"
+
+namespace {
+App demo_with_form(const char* value) {
+  for (const char* v : {"ORVANTA_PAGE", "ORVANTA_RGPAGE", "ORVANTA_LOGIN", "ORVANTA_TAB", "ORVANTA_NAVCLOSED",
+                        "ORVANTA_WIZARD", "ORVANTA_DETAIL", "ORVANTA_SHOT", "ORVANTA_SCROLL"})
+    ::unsetenv(v);
+  ::setenv("ORVANTA_PAGE", "schedules", 1);
+  ::setenv("ORVANTA_FORM", value, 1);
+  App app;
+  setup_demo(app, ORVANTA_SOURCE_DIR "/demo");
+  ::unsetenv("ORVANTA_FORM");
+  ::unsetenv("ORVANTA_PAGE");
+  return app;
+}
+}  // namespace
+
+TEST(DemoForm, OpensTheRecordOfTheReply) {
+  App app = demo_with_form("schedules:1");
+  EXPECT_EQ(app.admin.admin_form.kind, "schedules");
+  EXPECT_EQ(app.admin.admin_form.record["name"], "Καθημερινά αναπάντητοι");
+  EXPECT_EQ(app.admin.admin_form.recipients_text, "grammateia@aigaion-logistics.gr");
+  EXPECT_EQ(demo_with_form("templates:0").admin.admin_form.record["name"], "Προεπιλογή");
+  for (const char* bad : {"templates:2", "templates", "templates:-1", "nothing:0", ":0", ""}) {
+    App none = demo_with_form(bad);
+    EXPECT_TRUE(none.admin.admin_form.kind.empty()) << bad;
+    EXPECT_TRUE(none.admin.admin_form.record.is_null()) << bad;
+  }
+}

@@ -1,0 +1,241 @@
+// The toolbar's file flows: the downloaded PDF (a real PDF or an error, a plain proposed
+// name, written beside and renamed, opened on that exact path), the Excel export of the
+// report on screen, and the mail's inputs taken from the loaded report.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/dispatch.h"
+#include "app/export/export_actions.h"
+#include "app/reports/report_run.h"
+#include "app/reports/toolbar.h"
+#include "fake_processes.h"
+#include "net/api_client.h"
+#include "platform/platform.h"
+#include "python_peer.h"
+#include "test_app.h"
+
+namespace {
+struct Dialog {
+  std::vector<platform::FileDialog> asked;
+  std::optional<std::filesystem::path> answer;
+  Dialog() {
+    platform::set_file_dialog_for_tests([this](const platform::FileDialog& d) {
+      asked.push_back(d);
+      return answer;
+    });
+  }
+  ~Dialog() { platform::set_file_dialog_for_tests({}); }
+};
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+PdfDone pdf(std::string name, std::string bytes) {
+  DownloadedFile f;
+  f.name = std::move(name);
+  f.bytes.assign(bytes.begin(), bytes.end());
+  return PdfDone{Result<DownloadedFile>(std::move(f))};
+}
+
+std::size_t files_in(const std::filesystem::path& dir) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+std::vector<ViewBlock> small_view() {
+  Table t = new_table("daily", "Ανά ημέρα", {"Ημέρα", "Κλήσεις"});
+  Cell day;
+  day.text = "Δευ 14/12";
+  Cell n;
+  n.text = "5";
+  n.value = 5;
+  n.kind = CellKind::Count;
+  t.rows.push_back({day, n});
+  std::vector<ViewBlock> v;
+  v.emplace_back(KpisBlock{{KpiCard{"Κλήσεις", "5", ""}}});
+  v.emplace_back(TableBlock{t});
+  return v;
+}
+}  // namespace
+
+TEST(PdfDownload, SavedBesideAndOpenedOnThatPath) {
+  TestApp t;
+  Dialog dialog;
+  FakeProcesses processes;
+  const std::filesystem::path target = t.dir / "Σύνοψη.pdf";
+  { std::ofstream(target) << "old"; }
+  dialog.answer = target;
+  const std::string bytes = std::string("%PDF-1.4\n") + std::string("\0\xff binary", 9) + "%%EOF\n";
+  t->reports.pdf_loading = true;
+  t.send(pdf("../../σύνοψη_2025-03-03", bytes));
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->reports.pdf_loading);
+  ASSERT_EQ(dialog.asked.size(), 1u);
+  EXPECT_EQ(dialog.asked[0].suggested_name, "σύνοψη_2025-03-03.pdf");
+  ASSERT_EQ(dialog.asked[0].filters.size(), 1u);
+  EXPECT_EQ(dialog.asked[0].filters[0].name, "PDF");
+  EXPECT_EQ(dialog.asked[0].filters[0].extensions, std::vector<std::string>{"pdf"});
+  EXPECT_EQ(read_file(target), bytes) << "replaced whole";
+  EXPECT_EQ(files_in(t.dir), 1u) << "no temporary file left beside it";
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "a user's document, not a private file";
+  auto started = processes.started();
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].args, std::vector<std::string>{target.string()});
+  EXPECT_FALSE(started[0].wait);
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + target.string());
+  EXPECT_EQ(t->reports.report_error, "");
+}
+
+TEST(PdfDownload, OutcomesThatSaveNothing) {
+  TestApp t;
+  Dialog dialog;
+  FakeProcesses processes;
+  t->status_line = "πριν";
+
+  // Not a PDF: an error, and the user is not even asked where to save it.
+  dialog.answer = t.dir / "x.pdf";
+  t.send(pdf("a.pdf", "<html>error page</html>"));
+  poll_worker_results(*t);
+  EXPECT_TRUE(dialog.asked.empty());
+  EXPECT_EQ(t->reports.report_error, kNotAPdf);
+  EXPECT_FALSE(std::filesystem::exists(t.dir / "x.pdf"));
+
+  // Cancelled: the bytes are dropped, no line changes.
+  t->reports.report_error.clear();
+  dialog.answer.reset();
+  t.send(pdf("", "%PDF-1.7"));
+  poll_worker_results(*t);
+  ASSERT_EQ(dialog.asked.size(), 1u);
+  EXPECT_EQ(dialog.asked[0].suggested_name, "report.pdf");
+  EXPECT_EQ(t->reports.report_error, "");
+
+  // A folder that does not exist: "Αποθήκευση: {}" and nothing opened.
+  dialog.answer = t.dir / "missing" / "x.pdf";
+  t.send(pdf("x.pdf", "%PDF-1.7"));
+  poll_worker_results(*t);
+  EXPECT_EQ(t->reports.report_error.rfind("Αποθήκευση: ", 0), 0u) << t->reports.report_error;
+  EXPECT_EQ(t->status_line, "πριν");
+
+  // A refused request, also an unauthorised one: on the error line, the session goes on.
+  t->session.logged_in = true;
+  t.send(PdfDone{Result<DownloadedFile>(err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"))});
+  poll_worker_results(*t);
+  EXPECT_EQ(t->reports.report_error, "Η συνεδρία έληξε");
+  EXPECT_TRUE(t->session.logged_in);
+  EXPECT_TRUE(processes.started().empty());
+}
+
+TEST(PdfDownload, StartsOnlyWithAClientAndClearsWhenNoThread) {
+  TestApp t;
+  t->session.meta = Json::object();
+  download_pdf(t->reports, Page::Summary, t->session.meta, job_context(*t));
+  EXPECT_FALSE(t->reports.pdf_loading) << "no server client: the click is ignored";
+  EXPECT_FALSE(t->result_receiver.try_recv());
+
+  t->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+  refuse_worker_threads_for_tests(true);
+  download_pdf(t->reports, Page::Summary, t->session.meta, job_context(*t));
+  refuse_worker_threads_for_tests(false);
+  EXPECT_TRUE(t->reports.pdf_loading);
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->reports.pdf_loading) << "a worker that cannot start clears its flag";
+  EXPECT_NE(t->reports.report_error, "") << "and says so on the error line";
+}
+
+TEST(ExcelExport, TheReportOnScreenWithItsOwnPeriod) {
+  TestApp t;
+  Dialog dialog;
+  FakeProcesses processes;
+  ReportState& r = t->reports;
+  t->page = Page::Summary;
+  r.criteria.period = PERIOD_CUSTOM;
+  r.criteria.from = PickerDate{2026, 12, 7};
+  r.criteria.to = PickerDate{2026, 12, 9};
+  // Nothing on screen yet: nothing happens.
+  export_excel(*t);
+  EXPECT_TRUE(dialog.asked.empty());
+  // The loaded report is another page's: nothing either.
+  r.loaded_report = LoadedReport{Json::object(), Page::ByQueue, "Δευτέρα 01/12/2025", Json::object()};
+  r.view = small_view();
+  export_excel(*t);
+  EXPECT_TRUE(dialog.asked.empty());
+
+  r.loaded_report->page = Page::Summary;
+  r.loaded_report->period_text = "Δευτέρα 01/12/2025";  // the period the report was asked for
+  dialog.answer = t.dir / "out.xlsx";
+  export_excel(*t);
+  ASSERT_EQ(dialog.asked.size(), 1u);
+  EXPECT_EQ(dialog.asked[0].suggested_name, "summary_2026-12-07.xlsx") << "the name follows the criteria";
+  EXPECT_EQ(dialog.asked[0].filters[0].name, "Excel");
+  EXPECT_EQ(dialog.asked[0].filters[0].extensions, std::vector<std::string>{"xlsx"});
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + (t.dir / "out.xlsx").string());
+  ASSERT_EQ(processes.started().size(), 1u);
+  EXPECT_EQ(processes.started()[0].args, std::vector<std::string>{(t.dir / "out.xlsx").string()});
+  Json book = peer::read_with("xlsx_read.py", t.dir / "out.xlsx");
+  ASSERT_TRUE(book.is_object());
+  const Json& sheet = list(book, "sheets").at(0);
+  EXPECT_EQ(text(sheet, "name"), "Ανά ημέρα");
+  bool subtitle = false;
+  for (const Json& c : list(sheet, "cells"))
+    if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {
+      EXPECT_EQ(text(c, "v"), "Σύνοψη · Δευτέρα 01/12/2025") << "the loaded report's page and period";
+      subtitle = true;
+    }
+  EXPECT_TRUE(subtitle);
+
+  // A writer's failure: "Excel: {}", the status line untouched.
+  t->status_line = "πριν";
+  dialog.answer = t.dir / "missing" / "out.xlsx";
+  export_excel(*t);
+  EXPECT_EQ(r.report_error.rfind("Excel: ", 0), 0u) << r.report_error;
+  EXPECT_EQ(t->status_line, "πριν");
+  // Cancelled: nothing.
+  r.report_error.clear();
+  dialog.answer.reset();
+  export_excel(*t);
+  EXPECT_EQ(r.report_error, "");
+}
+
+TEST(MailExport, DescribesTheLoadedReport) {
+  TestApp t;
+  ReportState& r = t->reports;
+  t->page = Page::Summary;
+  t->session.meta = Json::parse(R"({"pdf_types":["summary"]})");
+  const Json asked = Json::parse(R"({"from":"2025-03-03","to":"2025-03-31","type":"summary"})");
+  r.loaded_report = LoadedReport{Json::object(), Page::Summary, "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025", asked};
+  r.view = small_view();
+  r.report_title = "Μηνιαία";
+  // The criteria moved on since: the mail still describes the report on screen.
+  r.criteria.period = 1;
+  ReportMailInputs in = report_mail_inputs(*t, true, false);
+  EXPECT_EQ(in.view, &*r.view);
+  EXPECT_EQ(in.page_title, "Σύνοψη");
+  EXPECT_EQ(in.custom_title, "Μηνιαία");
+  EXPECT_EQ(in.period_text, "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025");
+  EXPECT_EQ(in.from, (Date{std::chrono::year{2025}, std::chrono::March, std::chrono::day{3}}));
+  ASSERT_TRUE(in.report_request);
+  EXPECT_EQ(*in.report_request, asked);
+  EXPECT_TRUE(in.pdf_offered);
+  EXPECT_FALSE(in.has_client);
+  EXPECT_TRUE(in.pdf);
+  EXPECT_FALSE(in.excel);
+
+  // While a mail runs, or without the page's report, nothing starts.
+  t->mail.mail_busy = true;
+  mail_report(*t, false, true);
+  EXPECT_FALSE(t->result_receiver.try_recv());
+  t->mail.mail_busy = false;
+  r.loaded_report->page = Page::ByQueue;
+  mail_report(*t, false, true);
+  EXPECT_FALSE(t->mail.mail_busy);
+  EXPECT_FALSE(t->result_receiver.try_recv());
+}

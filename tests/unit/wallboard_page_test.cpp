@@ -1,0 +1,143 @@
+// The wallboard page's rules: shown departments, the hidden list, the header's texts, the
+// toolbar's placement, the saved choices and the full-screen mode.
+#include <gtest/gtest.h>
+
+#include "app/actions.h"
+#include "app/shell/frame.h"
+#include "app/live/live.h"
+#include "app/wallboard/wallboard_page.h"
+#include "test_app.h"
+
+namespace {
+const Json kQueues = Json::parse(R"([{"queue": "600", "name": "Πωλήσεις"}, {"queue": 601, "name": "Τεχνική"},
+                                     {"queue": "602"}])");
+}
+
+TEST(WallboardPage, ShownDepartments) {
+  std::vector<std::string> hidden = {"601", "999"};
+  EXPECT_TRUE(queue_is_visible(hidden, kQueues[0]));
+  EXPECT_FALSE(queue_is_visible(hidden, kQueues[1])) << "a number id is compared by its text";
+  EXPECT_TRUE(queue_is_visible({" 600", "600 ", "6OO"}, kQueues[0])) << "byte for byte";
+  auto shown = visible_queues(kQueues, hidden);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], &kQueues[0]);
+  EXPECT_EQ(shown[1], &kQueues[2]);
+  auto summaries = wallboard_summaries(kQueues, hidden, 0);
+  ASSERT_EQ(summaries.size(), 2u);
+  EXPECT_EQ(summaries[0].title, "600 - Πωλήσεις");
+  EXPECT_EQ(summaries[1].title, "602");
+
+  EXPECT_EQ(queue_filter_text(kQueues, {}), "Τμήματα: όλα");
+  EXPECT_EQ(queue_filter_text(kQueues, hidden), "Τμήματα: 2 από 3");
+  EXPECT_EQ(queue_filter_text(kQueues, {"600", "601", "602"}), "Τμήματα: 0 από 3");
+  EXPECT_TRUE(wallboard_summaries(kQueues, {"600", "601", "602"}, 0).empty());
+  EXPECT_EQ(queue_filter_text(Json::array(), {"600"}), "Τμήματα: όλα");
+  EXPECT_EQ(queue_choice_text(kQueues[1]), "601 - Τεχνική");
+  EXPECT_EQ(queue_choice_text(kQueues[2]), "602 - ");
+
+  // The snapshot's departments: its "queues" array, or none.
+  EXPECT_EQ(wallboard_queues(Json::parse(R"({"queues": [1, 2]})")).size(), 2u);
+  EXPECT_TRUE(wallboard_queues(Json::parse(R"({"queues": {"a": 1}})")).empty());
+  EXPECT_TRUE(wallboard_queues(Json::array({1})).empty());
+  EXPECT_TRUE(wallboard_queues(Json()).empty());
+  EXPECT_DOUBLE_EQ(wallboard_now(Json::parse(R"({"ts": 1000})"), 2.5), 1002.5);
+  EXPECT_DOUBLE_EQ(wallboard_now(Json::parse(R"({"ts": "1000"})"), 2.5), 2.5);
+}
+
+TEST(WallboardPage, HiddenListEdits) {
+  std::vector<std::string> hidden = {"600", "gone", "600"};
+  set_queue_shown(hidden, "601", false);
+  EXPECT_EQ(hidden, (std::vector<std::string>{"600", "gone", "600", "601"}));
+  set_queue_shown(hidden, "600", true);
+  EXPECT_EQ(hidden, (std::vector<std::string>{"gone", "601"})) << "every copy goes; unknown ids stay";
+  set_queue_shown(hidden, "600", true);
+  EXPECT_EQ(hidden, (std::vector<std::string>{"gone", "601"}));
+}
+
+TEST(WallboardPage, HeaderTexts) {
+  EXPECT_EQ(wallboard_age_text(0), "σήμερα · ενημέρωση πριν 0″");
+  EXPECT_EQ(wallboard_age_text(2.4), "σήμερα · ενημέρωση πριν 2″");
+  EXPECT_EQ(wallboard_age_text(2.6), "σήμερα · ενημέρωση πριν 3″");
+  Instant t0 = Clock::now();
+  LiveState l;
+  l.live_snapshot_time = t0;
+  EXPECT_DOUBLE_EQ(live_age(l, t0), 0);
+  l.live_snapshot_time = t0 + std::chrono::seconds(5);
+  EXPECT_DOUBLE_EQ(live_age(l, t0), 0) << "an arrival ahead of the clock";
+  l.live_snapshot_time = t0;
+  EXPECT_DOUBLE_EQ(live_age(l, t0 + std::chrono::milliseconds(1500)), 1.5);
+}
+
+TEST(WallboardPage, ToolbarFromTheRightEdge) {
+  // Added rightmost first: the full-screen button, the sound, "Αναλυτικά", "Μέλη", the drop-down.
+  auto x = right_to_left(1000, {100, 60, 80, 50, 170}, 8);
+  EXPECT_EQ(x, (std::vector<float>{900, 832, 744, 686, 508}));
+}
+
+TEST(WallboardPage, FullScreenSendsOneWindowCommandPerToggle) {
+  TestApp t;
+  App& app = *t;
+  app.page = Page::Wallboard;
+  // The window applies ui.fullscreen after every frame; count its changes as it does.
+  bool window_full = false;
+  int commands = 0;
+  auto frame = [&](auto&& draw) {
+    Actions actions;
+    draw();
+    frame_end(app, actions);
+    if (app.ui.fullscreen != window_full) {
+      window_full = app.ui.fullscreen;
+      ++commands;
+    }
+  };
+  auto nothing = [] {};
+  EXPECT_EQ(fullscreen_button_text(app.wallboard), "⛶ Πλήρης οθόνη");
+  frame([&] { EXPECT_FALSE(escape_pressed(app.wallboard, app.page)); });
+  EXPECT_EQ(commands, 0) << "Escape in the window does nothing";
+  EXPECT_FALSE(wallboard_fills_window(app.wallboard, app.page));
+
+  frame([&] { toggle_fullscreen(app.wallboard); });
+  EXPECT_EQ(commands, 1);
+  EXPECT_TRUE(window_full);
+  EXPECT_TRUE(wallboard_fills_window(app.wallboard, app.page));
+  EXPECT_EQ(fullscreen_button_text(app.wallboard), "✕ Έξοδος (Esc)");
+  for (int i = 0; i < 5; ++i) frame(nothing);
+  EXPECT_EQ(commands, 1) << "no repeats while nothing changes";
+
+  // Escape is honoured only on the wallboard.
+  EXPECT_FALSE(escape_pressed(app.wallboard, Page::Live));
+  EXPECT_TRUE(app.wallboard.fullscreen);
+  frame([&] { EXPECT_TRUE(escape_pressed(app.wallboard, app.page)); });
+  EXPECT_EQ(commands, 2);
+  EXPECT_FALSE(window_full);
+  frame([&] { EXPECT_FALSE(escape_pressed(app.wallboard, app.page)); });
+  EXPECT_EQ(commands, 2);
+
+  // On and off by the button: one command each.
+  frame([&] { toggle_fullscreen(app.wallboard); });
+  frame([&] { toggle_fullscreen(app.wallboard); });
+  EXPECT_EQ(commands, 4);
+  EXPECT_FALSE(window_full);
+  // Full screen belongs to the wallboard: on another page the window stays as it is.
+  app.page = Page::Summary;
+  frame([&] { toggle_fullscreen(app.wallboard); });
+  EXPECT_EQ(commands, 4);
+  EXPECT_FALSE(wallboard_fills_window(app.wallboard, app.page));
+}
+
+TEST(WallboardPage, ChoicesAreSavedAfterTheFrame) {
+  TestApp t;
+  App& app = *t;
+  app.config.url = "https://pbx";
+  app.config.username = "maria";
+  app.config.wb_detail = false;
+  set_queue_shown(app.config.wb_hidden, "601", false);
+  Actions actions{act::SaveWallboardChoices{}};
+  EXPECT_FALSE(load_config().wb_hidden.size());
+  apply_actions(app, actions);
+  Config saved = load_config();
+  EXPECT_EQ(saved.wb_hidden, std::vector<std::string>{"601"});
+  EXPECT_FALSE(saved.wb_detail);
+  EXPECT_TRUE(saved.wb_members);
+  EXPECT_TRUE(actions.empty());
+}
