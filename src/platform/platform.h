@@ -20,6 +20,11 @@ std::optional<std::string> env(const char* name);
 inline std::filesystem::path path_from_utf8(std::string_view utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
+// A path as UTF-8 text, for the status line and messages, whatever the code page.
+inline std::string utf8_of_path(const std::filesystem::path& p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
 
 // Font files in their roles: the proportional face, its bold face, and a symbol face
 // used as the last fallback. A role whose file is missing is empty.
