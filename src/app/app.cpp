@@ -10,9 +10,11 @@ std::unique_ptr<App> build_app() {
   app->result_receiver = std::move(rx);
   ConfigLoad loaded = load_config_keeping_unreadable();
   app->config = std::move(loaded.config);
-  if (loaded.kept_as)
-    app->status_line = "Το αρχείο ρυθμίσεων δεν διαβάστηκε· φυλάχτηκε ως " + loaded.kept_as->filename().string() +
+  if (loaded.kept_as) {
+    const std::u8string name = loaded.kept_as->filename().u8string();
+    app->status_line = "Το αρχείο ρυθμίσεων δεν διαβάστηκε· φυλάχτηκε ως " + std::string(name.begin(), name.end()) +
                        " και ισχύουν οι προεπιλογές.";
+  }
   Date today = local_today();
   app->reports.criteria.from = to_picker_date(add_days(today, -7));
   app->reports.criteria.to = to_picker_date(today);

@@ -12,13 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/rgb.h"
 #include "model/row_measures.h"
 #include "model/view_model.h"
-
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
 
 // Unicode scalar values of a UTF-8 text.
 std::size_t char_count(std::string_view text);

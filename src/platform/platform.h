@@ -15,6 +15,17 @@ namespace platform {
 // An environment variable that is set and valid UTF-8.
 std::optional<std::string> env(const char* name);
 
+// A path from UTF-8 text (the environment, the settings). A std::string path is read in
+// the ANSI code page on Windows, so the text goes through char8_t.
+inline std::filesystem::path path_from_utf8(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+// A path as UTF-8 text, for the status line and messages, whatever the code page.
+inline std::string utf8_of_path(const std::filesystem::path& p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
 // Font files in their roles: the proportional face, its bold face, and a symbol face
 // used as the last fallback. A role whose file is missing is empty.
 struct FontFiles {
@@ -97,7 +108,9 @@ ChildOutcome run_child(const ChildProcess& child);
 std::optional<std::filesystem::path> powershell_program();
 
 // Tests: replaces the process boundary. While `launcher` is set every child start goes to
-// it and powershell_program() answers `powershell`; an empty launcher restores the system.
+// it, and so does open_document (xdg-open on Linux; on Windows a child whose program is
+// the document itself), and powershell_program() answers `powershell`; an empty launcher
+// restores the system.
 using ProcessLauncher = std::function<ChildOutcome(const ChildProcess&)>;
 void set_process_launcher_for_tests(ProcessLauncher launcher, std::optional<std::filesystem::path> powershell);
 

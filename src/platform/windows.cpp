@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cwctype>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <random>
+#include <system_error>
 
 #include "platform/platform.h"
 
@@ -153,6 +155,21 @@ std::wstring random_suffix() {
   return buf;
 }
 
+// The folder of the running program; empty when the system does not say.
+std::filesystem::path program_dir() {
+  std::wstring buf(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    if (n == 0) return {};
+    if (n < buf.size()) {
+      buf.resize(n);
+      return std::filesystem::path(buf).parent_path();
+    }
+    if (buf.size() >= 32768) return {};
+    buf.resize(buf.size() * 2);
+  }
+}
+
 // Writes all of `bytes` to an open handle; the system's text on failure.
 std::optional<std::string> write_all(HANDLE h, std::string_view bytes) {
   std::size_t done = 0;
@@ -216,13 +233,24 @@ std::optional<std::string> env(const char* name) {
 }
 
 FontFiles font_files() {
-  // The fixed fonts folder; a file that cannot be read is left out by the caller.
+  // Segoe UI from the fixed fonts folder. Where it is missing (Wine has none), copies of
+  // DejaVu and Symbola in a "fonts" folder beside the program; a file that cannot be read
+  // is left out by the caller.
   const std::filesystem::path dir = L"C:\\Windows\\Fonts\\";
+  const std::filesystem::path program = program_dir();
+  auto pick = [&](const wchar_t* segoe, std::initializer_list<const wchar_t*> fallbacks) {
+    std::error_code ec;
+    std::filesystem::path system = dir / segoe;
+    if (std::filesystem::exists(system, ec) || program.empty()) return system;
+    for (const wchar_t* name : fallbacks)
+      if (std::filesystem::exists(program / L"fonts" / name, ec)) return program / L"fonts" / name;
+    return system;
+  };
   FontFiles f;
-  f.regular = dir / L"segoeui.ttf";
-  f.bold = dir / L"segoeuib.ttf";
-  f.symbols = dir / L"seguisym.ttf";
-  f.mono = dir / L"consola.ttf";
+  f.regular = pick(L"segoeui.ttf", {L"DejaVuSans.ttf"});
+  f.bold = pick(L"segoeuib.ttf", {L"DejaVuSans-Bold.ttf"});
+  f.symbols = pick(L"seguisym.ttf", {L"Symbola.ttf", L"Symbola_hint.ttf"});
+  f.mono = pick(L"consola.ttf", {L"DejaVuSansMono.ttf"});
   return f;
 }
 
@@ -268,6 +296,19 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
 }
 
 std::optional<std::string> open_document(const std::filesystem::path& path) {
+  {
+    // Tests see the opening as a child that is the document itself, never waited for.
+    ProcessLauncher fake;
+    {
+      std::lock_guard guard(launcher().lock);
+      fake = launcher().fake;
+    }
+    if (fake) {
+      ChildOutcome r = fake(ChildProcess{path, {}, {}, false});
+      if (!r.started) return r.error;
+      return std::nullopt;
+    }
+  }
   // The shell's open verb on the file itself: no program is named and no command line built.
   ComInit com;
   SHELLEXECUTEINFOW info{};

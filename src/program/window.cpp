@@ -20,6 +20,7 @@
 
 #include "gui/shell/host.h"
 #include "platform/audio.h"
+#include "platform/platform.h"
 #include "program/frame_stats.h"
 #include "program/redraw.h"
 #include "program/window.h"
@@ -59,7 +60,13 @@ bool save_screenshot(SDL_Window* window, const std::string& path) {
   std::size_t row = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
     std::copy_n(px.data() + static_cast<std::size_t>(h - 1 - y) * row, row, flipped.data() + static_cast<std::size_t>(y) * row);
-  return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+  // Encoded in memory and written through the platform layer, so a UTF-8 path holds on Windows too.
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) return false;
+  return !platform::write_file(platform::path_from_utf8(path), png);
 }
 
 // The window's size: 1360 x 860, or in demo mode ORVANTA_SIZE ("1920x1080") for

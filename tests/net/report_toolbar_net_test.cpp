@@ -78,7 +78,7 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
   EXPECT_EQ(asked[0].suggested_name, "summary_" + text(fresh, "from") + ".pdf");
   const std::string pdf = read_file(answer);
   EXPECT_EQ(pdf.rfind("%PDF-1.4\n% " + fresh.dump() + "\n", 0), 0u) << pdf.substr(0, 200);
-  EXPECT_EQ(app->status_line, "Αποθηκεύτηκε " + answer.string());
+  EXPECT_EQ(app->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(answer));
   ASSERT_EQ(processes.started().size(), 1u);
   EXPECT_EQ(processes.started()[0].args, std::vector<std::string>{answer.string()});
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "../unit/test_env.h"
 #include "../unit/wav_bytes.h"
 #include "app/call_detail/play_audio.h"
 #include "gui/call_detail/recording_player_ui.h"
@@ -30,7 +31,7 @@ class RecordingRowUi : public ::testing::Test {
   void SetUp() override {
     ImGui::SetCurrentContext(ctx);
     ASSERT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test_env::set("SDL_AUDIODRIVER", "dummy");
     auto played = play_audio_bytes(wav_bytes::sine_wav(10.0, 8000, 1), "17.2");
     ASSERT_TRUE(std::holds_alternative<AudioPlayer>(played)) << std::get<std::string>(played);
     player = std::move(std::get<AudioPlayer>(played));

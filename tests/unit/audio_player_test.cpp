@@ -2,7 +2,6 @@
 // time into nothing (one device at a time), "disk" writes what each device was given to
 // a file. Waits poll with generous limits; nothing depends on how long a sleep lasts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +17,7 @@
 
 #include "app/call_detail/play_audio.h"
 #include "platform/audio.h"
+#include "test_env.h"
 #include "wav_bytes.h"
 
 namespace {
@@ -61,7 +61,7 @@ struct TempDir {
   fs::path path;
   TempDir() {
     static int n = 0;
-    path = fs::temp_directory_path() / ("orvanta_audio_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    path = fs::temp_directory_path() / ("orvanta_audio_" + test_env::pid() + "_" + std::to_string(n++));
     fs::create_directories(path);
   }
   ~TempDir() { fs::remove_all(path); }
@@ -76,13 +76,13 @@ class Audio : public ::testing::Test {
   // SDL picks its driver when its audio starts: stop it, then name the next one.
   void use_driver(const char* name) {
     ASSERT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", name, 1);
+    test_env::set("SDL_AUDIODRIVER", name);
   }
   void SetUp() override { use_driver("dummy"); }
   void TearDown() override {
     EXPECT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    test_env::set("SDL_AUDIODRIVER", "dummy");
+    test_env::unset("SDL_DISKAUDIOFILE");
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(Audio, TheDeviceGetsTheSamplesOfTheSound) {
   use_driver("disk");
   TempDir dir;
   fs::path out = dir.path / "out.raw";
-  ::setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  test_env::set("SDL_DISKAUDIOFILE", out);
   // 48 kHz stereo as the device takes it: no resampling, so every sample arrives as it is.
   auto value = [](std::uint64_t f, int c) { return 1 + static_cast<int>((f * 37 + static_cast<std::uint64_t>(c) * 5000) % 20000); };
   const std::uint64_t frames = 12000;
@@ -171,9 +171,9 @@ TEST_F(Audio, TheDeviceGetsTheSamplesOfTheSound) {
 TEST_F(Audio, TwoSoundsPlayAtOnceAndStopApart) {
   use_driver("disk");
   TempDir dir;
-  ::setenv("SDL_DISKAUDIOFILE", (dir.path / "a.raw").c_str(), 1);
+  test_env::set("SDL_DISKAUDIOFILE", dir.path / "a.raw");
   auto a = started(play_audio_bytes(constant_wav(5.0, 8192), "17.3"));
-  ::setenv("SDL_DISKAUDIOFILE", (dir.path / "b.raw").c_str(), 1);
+  test_env::set("SDL_DISKAUDIOFILE", dir.path / "b.raw");
   auto b = started(play_audio_bytes(constant_wav(0.5, -16384), "chime"));
   ASSERT_TRUE(a && b);
   ASSERT_TRUE(wait_until([&] { return a->position() > 0.05 && b->position() > 0.05; }));
@@ -303,9 +303,9 @@ TEST_F(Audio, FailureTexts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     use_driver(c.driver);
-    if (c.disk_file) ::setenv("SDL_DISKAUDIOFILE", c.disk_file, 1);
+    if (c.disk_file) test_env::set("SDL_DISKAUDIOFILE", c.disk_file);
     EXPECT_EQ(failure_of(play_audio_bytes(c.sound, "x")), c.text);
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    test_env::unset("SDL_DISKAUDIOFILE");
   }
 
   // After a decoder failure the output was closed again: the dummy driver, which takes

@@ -16,6 +16,7 @@
 #include "net/api_client.h"
 #include "platform/platform.h"
 #include "test_app.h"
+#include "test_env.h"
 #include "wav_bytes.h"
 
 namespace {
@@ -41,15 +42,15 @@ class CallWindow : public ::testing::Test {
     started = std::move(rx);
     refuse_worker_threads_for_tests(true);
     ASSERT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test_env::set("SDL_AUDIODRIVER", "dummy");
   }
   void TearDown() override {
     refuse_worker_threads_for_tests(false);
     platform::set_file_dialog_for_tests({});
     t->call.recording_player.reset();
     EXPECT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    test_env::set("SDL_AUDIODRIVER", "dummy");
+    test_env::unset("SDL_DISKAUDIOFILE");
   }
   // The requests started since the last look (their refusals, not applied).
   std::vector<Request> requests() {
@@ -255,8 +256,12 @@ TEST_F(CallWindow, ADownloadPlaysAndIsKeptOnce) {
 TEST_F(CallWindow, ASecondDownloadRestartsPlayback) {
   // The disk driver takes several devices at once, as real outputs do.
   ASSERT_TRUE(finish_audio(30));
-  ::setenv("SDL_AUDIODRIVER", "disk", 1);
-  ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  test_env::set("SDL_AUDIODRIVER", "disk");
+  #ifdef _WIN32
+  test_env::set("SDL_DISKAUDIOFILE", "NUL");
+#else
+  test_env::set("SDL_DISKAUDIOFILE", "/dev/null");
+#endif
   open("rec:17.2");
   deliver(CallDetailDone{"17.2", reply(true)});
   deliver(RecordingDone{"17.2", wav_file(5.0, "a.wav")});
@@ -289,7 +294,7 @@ TEST_F(CallWindow, APlaybackThatCannotStart) {
   EXPECT_EQ(recording_row(*call().reply, false, read_player(t->call.recording_player, call().id)).kind,
             RecordingRowKind::Playable);
 
-  ::setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  test_env::set("SDL_AUDIODRIVER", "no_such_driver");
   ASSERT_TRUE(finish_audio(30));
   deliver(RecordingDone{"17.2", wav_file(0.2)});
   EXPECT_EQ(call().error, "Αναπαραγωγή: Could not find any output device");
@@ -332,7 +337,7 @@ TEST_F(CallWindow, SavingTheRecording) {
   EXPECT_EQ(asked[0].filters[0].extensions, (std::vector<std::string>{"wav", "mp3"}));
   std::ifstream in(out, std::ios::binary);
   EXPECT_EQ(std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {}), bytes);
-  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + out.string());
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(out));
 
   // Cancelled: nothing; a path that cannot be written: the report error line.
   t->status_line.clear();

@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/shell/config.h"
+#include "test_env.h"
 
 namespace {
 std::string slurp(const std::filesystem::path& p) {
@@ -100,9 +101,9 @@ TEST(SerializeConfig, ExactBytes) {
 }
 
 TEST(SaveConfig, FolderCreatedAndReadOnlyFolderKeepsOldFile) {
-  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg_" + test_env::pid());
   std::filesystem::remove_all(dir);
-  ::setenv("APPDATA", dir.c_str(), 1);
+  test_env::set("APPDATA", dir);
   Config c;
   c.url = "https://a/orvanta-api";
   c.username = "u";
@@ -111,6 +112,7 @@ TEST(SaveConfig, FolderCreatedAndReadOnlyFolderKeepsOldFile) {
   ASSERT_EQ(config_path(), dir / "Orvanta" / "config.json");
   EXPECT_EQ(load_config(), c);
 
+#ifndef _WIN32
   if (::geteuid() != 0) {  // root ignores folder permissions
     ::chmod((dir / "Orvanta").c_str(), 0555);
     Config other = c;
@@ -119,6 +121,7 @@ TEST(SaveConfig, FolderCreatedAndReadOnlyFolderKeepsOldFile) {
     ::chmod((dir / "Orvanta").c_str(), 0755);
     EXPECT_EQ(load_config(), c);
   }
+#endif
   // A write that cannot happen (the target is a folder) leaves no temporary file behind
   // and the file as it was.
   auto blocked = dir / "blocked";
@@ -126,30 +129,30 @@ TEST(SaveConfig, FolderCreatedAndReadOnlyFolderKeepsOldFile) {
   EXPECT_FALSE(write_config_file(blocked / "config.json", c));
   EXPECT_FALSE(std::filesystem::exists(blocked / "config.json.tmp"));
   EXPECT_EQ(slurp(dir / "Orvanta" / "config.json"), serialize_config(c));
-  ::unsetenv("APPDATA");
+  test_env::unset("APPDATA");
   std::filesystem::remove_all(dir);
 }
 
 TEST(LoadConfig, BrokenFileGivesDefaults) {
-  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg2_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg2_" + test_env::pid());
   std::filesystem::create_directories(dir / "Orvanta");
   std::ofstream(dir / "Orvanta" / "config.json") << R"({"url":"a","username":"u","wb_detail":"true"})";
-  ::setenv("APPDATA", dir.c_str(), 1);
+  test_env::set("APPDATA", dir);
   EXPECT_EQ(load_config(), Config{});
-  ::unsetenv("APPDATA");
+  test_env::unset("APPDATA");
   std::filesystem::remove_all(dir);
 }
 
 // One wrongly typed member makes the whole file unreadable; what the user had there must
 // survive the next save, kept beside it, and start-up says so.
 TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
-  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg3_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg3_" + test_env::pid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Orvanta");
   const std::string broken =
       "{\"url\":\"https://pbx/orvanta-api\",\"username\":\"maria\",\"extra_pins\":[\"AA:BB\"],\"wb_detail\":\"true\"}";
   std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << broken;
-  ::setenv("APPDATA", dir.c_str(), 1);
+  test_env::set("APPDATA", dir);
   auto kept = dir / "Orvanta" / "config.unreadable.json";
   EXPECT_EQ(unreadable_copy_path(dir / "Orvanta" / "config.json"), kept);
 
@@ -187,20 +190,25 @@ TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
   std::filesystem::create_directories(kept);  // the copy's name is taken by a folder
   save_config(c);
   EXPECT_EQ(slurp(dir / "Orvanta" / "config.json"), broken);
-  ::unsetenv("APPDATA");
+  test_env::unset("APPDATA");
   std::filesystem::remove_all(dir);
 }
 
+TEST(LoadConfig, TheKeptCopyIsNamedAfterAnyName) {
+  const auto dir = std::filesystem::temp_directory_path() / u8"ρυθμίσεις";
+  EXPECT_EQ(unreadable_copy_path(dir / u8"αρχείο.json"), dir / u8"αρχείο.unreadable.json");
+}
+
 TEST(LoadConfig, StartUpSaysTheFileWasKept) {
-  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg4_" + std::to_string(::getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg4_" + test_env::pid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Orvanta");
   std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << R"({"url":1})";
-  ::setenv("APPDATA", dir.c_str(), 1);
+  test_env::set("APPDATA", dir);
   auto app = build_app();
   EXPECT_EQ(app->config, Config{});
   EXPECT_EQ(app->status_line,
             "Το αρχείο ρυθμίσεων δεν διαβάστηκε· φυλάχτηκε ως config.unreadable.json και ισχύουν οι προεπιλογές.");
-  ::unsetenv("APPDATA");
+  test_env::unset("APPDATA");
   std::filesystem::remove_all(dir);
 }

@@ -4,18 +4,19 @@
 #include <cstdlib>
 
 #include "app/shell/demo.h"
+#include "test_env.h"
 
 namespace {
 App demo_with_form(const char* value) {
   for (const char* v : {"ORVANTA_PAGE", "ORVANTA_RGPAGE", "ORVANTA_LOGIN", "ORVANTA_TAB", "ORVANTA_NAVCLOSED",
                         "ORVANTA_WIZARD", "ORVANTA_DETAIL", "ORVANTA_SHOT", "ORVANTA_SCROLL"})
-    ::unsetenv(v);
-  ::setenv("ORVANTA_PAGE", "schedules", 1);
-  ::setenv("ORVANTA_FORM", value, 1);
+    test_env::unset(v);
+  test_env::set("ORVANTA_PAGE", "schedules");
+  test_env::set("ORVANTA_FORM", value);
   App app;
   setup_demo(app, ORVANTA_SOURCE_DIR "/demo");
-  ::unsetenv("ORVANTA_FORM");
-  ::unsetenv("ORVANTA_PAGE");
+  test_env::unset("ORVANTA_FORM");
+  test_env::unset("ORVANTA_PAGE");
   return app;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/shell/demo.h"
+#include "test_env.h"
 
 TEST(DemoPage, Table) {
   struct Case {
@@ -50,7 +51,7 @@ TEST(DemoNumbers, UnsignedAndFloat) {
 
 class DemoSetup : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_demo_" + std::to_string(::getpid()));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_demo_" + test_env::pid());
   void SetUp() override {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "meta.json") << R"({"queues":[{"queue":"600"},{"queue":"1000"}],"agents":[{"agent":"101"},{"agent":"99"}]})";
@@ -60,16 +61,16 @@ class DemoSetup : public ::testing::Test {
     std::ofstream(dir / "admin_saved.json") << "not json";
     for (const char* v : {"ORVANTA_PAGE", "ORVANTA_RGPAGE", "ORVANTA_LOGIN", "ORVANTA_TAB", "ORVANTA_NAVCLOSED",
                           "ORVANTA_WIZARD", "ORVANTA_DETAIL", "ORVANTA_SHOT", "ORVANTA_SCROLL"})
-      ::unsetenv(v);
+      test_env::unset(v);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(DemoSetup, ReportPageLoggedIn) {
-  ::setenv("ORVANTA_PAGE", "summary", 1);
-  ::setenv("ORVANTA_NAVCLOSED", "Ζωντανά,Κίνηση, Agents", 1);
-  ::setenv("ORVANTA_TAB", "2", 1);
-  ::setenv("ORVANTA_SCROLL", "240", 1);
+  test_env::set("ORVANTA_PAGE", "summary");
+  test_env::set("ORVANTA_NAVCLOSED", "Ζωντανά,Κίνηση, Agents");
+  test_env::set("ORVANTA_TAB", "2");
+  test_env::set("ORVANTA_SCROLL", "240");
   App app;
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Summary);
@@ -93,12 +94,23 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   EXPECT_GT(app.reports.report_requested_at, Clock::now() + std::chrono::seconds(99000));
 }
 
+TEST(DemoReplies, AFolderWithAGreekName) {
+  auto dir = std::filesystem::temp_directory_path() / u8"επίδειξη_";
+  dir += test_env::pid();
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "meta.json") << R"({"queues":[]})";
+  const std::u8string folder = dir.u8string();
+  EXPECT_EQ(load_demo_json(std::string(folder.begin(), folder.end()), "meta"), Json::parse(R"({"queues":[]})"));
+  EXPECT_TRUE(load_demo_json(std::string(folder.begin(), folder.end()), "missing").is_null());
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
-  ::setenv("ORVANTA_PAGE", "wallboard", 1);
-  ::setenv("ORVANTA_LOGIN", "", 1);
-  ::setenv("ORVANTA_WIZARD", "9", 1);
-  ::setenv("ORVANTA_DETAIL", "1700.42", 1);
-  ::setenv("ORVANTA_SHOT", "/tmp/x.png", 1);
+  test_env::set("ORVANTA_PAGE", "wallboard");
+  test_env::set("ORVANTA_LOGIN", "");
+  test_env::set("ORVANTA_WIZARD", "9");
+  test_env::set("ORVANTA_DETAIL", "1700.42");
+  test_env::set("ORVANTA_SHOT", "/tmp/x.png");
   App app;
   setup_demo(app, dir.string());
   EXPECT_EQ(app.page, Page::Wallboard);

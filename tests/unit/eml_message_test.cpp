@@ -7,12 +7,13 @@
 #include "app/export/base64.h"
 #include "app/export/eml_message.h"
 #include "python_peer.h"
+#include "test_env.h"
 
 namespace {
 Json parse_back(const std::string& message) {
   static int n = 0;
   auto path = std::filesystem::temp_directory_path() /
-              ("orvanta_eml_" + std::to_string(::getpid()) + "_" + std::to_string(n++) + ".eml");
+              ("orvanta_eml_" + test_env::pid() + "_" + std::to_string(n++) + ".eml");
   {
     std::ofstream out(path, std::ios::binary);
     out << message;
@@ -79,6 +80,7 @@ TEST(EmlMessage, ParsesBackToTheSameMail) {
   const std::string message = build_eml_message(subject, html, files);
   EXPECT_EQ(message.rfind("X-Unsent: 1\r\nMIME-Version: 1.0\r\nSubject: ", 0), 0u);
 
+  SKIP_WITHOUT_PEER();
   Json m = parse_back(message);
   ASSERT_TRUE(m.is_object());
   EXPECT_TRUE(list(m, "defects").empty()) << m.dump();
@@ -119,6 +121,7 @@ TEST(EmlMessage, ParsesBackToTheSameMail) {
 }
 
 TEST(EmlMessage, LongGreekSubjectsStayWithinTheLineLimit) {
+  SKIP_WITHOUT_PEER();
   for (std::size_t n : {1u, 19u, 20u, 200u, 1000u}) {
     const std::string subject = greek(n);
     const std::string message = build_eml_message(subject, "", {{"α.pdf", "x"}});

@@ -38,6 +38,17 @@ struct FakeProcesses {
   FakeProcesses(const FakeProcesses&) = delete;
   FakeProcesses& operator=(const FakeProcesses&) = delete;
 
+  // The document a child opens with the system's viewer, or none when it is no such child:
+  // xdg-open with the path on Linux, the shell's open verb on the document on Windows.
+  static std::optional<std::filesystem::path> opened_document(const platform::ChildProcess& c) {
+#ifdef _WIN32
+    if (c.args.empty()) return c.program;
+#else
+    if (c.program == "xdg-open" && c.args.size() == 1) return std::filesystem::path(c.args[0]);
+#endif
+    return std::nullopt;
+  }
+
   std::vector<platform::ChildProcess> started() const {
     std::lock_guard guard(shared->lock);
     return shared->started;

@@ -132,7 +132,7 @@ TEST(QueueCard, MemberStateTable) {
       {false, "invalid", "Μη διαθέσιμο", {184, 183, 175}}, {false, "Idle", "Μη διαθέσιμο", {184, 183, 175}},
       {false, "", "Μη διαθέσιμο", {184, 183, 175}},
   };
-  for (const auto& c : cases) EXPECT_EQ(card_member_state(c.paused, c.state), (MemberState{c.label, c.color})) << c.state;
+  for (const auto& c : cases) EXPECT_EQ(card_member_state(c.paused, c.state), (CardMemberState{c.label, c.color})) << c.state;
   EXPECT_FALSE(member_row(J(R"({"paused":"true","state":"busy"})")).paused) << "the text true is no flag";
 }
 

@@ -11,6 +11,7 @@
 #include "app/admin/logo.h"
 #include "app/export/base64.h"
 #include "platform/platform.h"
+#include "test_env.h"
 
 namespace {
 void append(void* context, void* data, int size) {
@@ -230,7 +231,7 @@ TEST(LogoStored, DecodeHashAndPreviewFigures) {
 
 class LogoPicker : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_logo_" + std::to_string(::getpid()));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_logo_" + test_env::pid());
   std::optional<std::filesystem::path> answer;
   std::vector<platform::FileDialog> asked;
   AdminState a;

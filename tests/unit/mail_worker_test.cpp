@@ -2,7 +2,9 @@
 // a PowerShell that cannot start, no PowerShell at all (Linux), the unsent message and
 // its opener, and the failures that end the job. No network: no PDF is asked for here.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 
@@ -11,6 +13,7 @@
 #include "app/export/outlook_script.h"
 #include "fake_processes.h"
 #include "python_peer.h"
+#include "test_env.h"
 
 namespace {
 const std::filesystem::path kPowerShell = "C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe";
@@ -21,7 +24,7 @@ struct Job {
   std::string workbook = std::string("PK\x03\x04", 4) + std::string(1000, '\x7f');
   Job() {
     static int n = 0;
-    dir = std::filesystem::temp_directory_path() / ("orvanta_worker_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    dir = std::filesystem::temp_directory_path() / ("orvanta_worker_" + test_env::pid() + "_" + std::to_string(n++));
     std::filesystem::create_directories(dir);
     req.base = dir / "Σύνοψη_2025-03-03";
     req.subject = "Σύνοψη · Δευτέρα 03/03/2025";
@@ -92,17 +95,24 @@ TEST(MailWorker, EveryWayTheHandOverEnds) {
     EXPECT_EQ(std::filesystem::exists(job.eml()), c.eml);
     if (c.eml) {
       ASSERT_EQ(started.size(), k + 1);
+#ifdef _WIN32
+      EXPECT_EQ(started[k].program, job.eml());  // the shell's open verb on the message itself
+      EXPECT_TRUE(started[k].args.empty());
+#else
       EXPECT_EQ(started[k].program, "xdg-open");
       EXPECT_EQ(started[k].args, std::vector<std::string>{job.eml().string()});
-      EXPECT_FALSE(started[k].wait);
       struct stat st {};
       ASSERT_EQ(::stat(job.eml().c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & 0777, 0600u);
-      Json m = peer::read_with("eml_read.py", job.eml());
-      EXPECT_EQ(text(m, "subject"), job.req.subject);
-      ASSERT_EQ(list(m, "parts").size(), 2u);
-      EXPECT_EQ(text(list(m, "parts")[1], "filename"), "Σύνοψη_2025-03-03.xlsx");
-      EXPECT_EQ(text(list(m, "parts")[1], "base64"), encode_base64(job.workbook));
+#endif
+      EXPECT_FALSE(started[k].wait);
+      if (peer::kAvailable) {
+        Json m = peer::read_with("eml_read.py", job.eml());
+        EXPECT_EQ(text(m, "subject"), job.req.subject);
+        ASSERT_EQ(list(m, "parts").size(), 2u);
+        EXPECT_EQ(text(list(m, "parts")[1], "filename"), "Σύνοψη_2025-03-03.xlsx");
+        EXPECT_EQ(text(list(m, "parts")[1], "base64"), encode_base64(job.workbook));
+      }
     } else {
       EXPECT_EQ(started.size(), k);
     }

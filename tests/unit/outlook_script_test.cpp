@@ -12,9 +12,11 @@ TEST(OutlookScript, EncodedCommandDecodesToTheFixture) {
   std::ifstream in(std::string(ORVANTA_TESTS_DIR) + "/fixtures/outlook_script.ps1", std::ios::binary);
   const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(fixture.empty());
-  auto decoded = peer::run({peer::script("decode_encoded_command.py"), encoded_outlook_script()});
-  ASSERT_TRUE(decoded);
-  EXPECT_EQ(*decoded, fixture);  // no byte-order mark, nothing else
+  if (peer::kAvailable) {
+    auto decoded = peer::run({peer::script("decode_encoded_command.py"), encoded_outlook_script()});
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, fixture);  // no byte-order mark, nothing else
+  }
   EXPECT_EQ(std::string(outlook_script()), fixture);
 
   // Twelve lines, each ended by a line feed, the first empty.

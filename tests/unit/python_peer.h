@@ -1,9 +1,11 @@
 // Runs a Python helper from tests/peers (a reader nobody here wrote: openpyxl, the email
 // package) and reads the JSON it prints.
 #pragma once
+#ifndef _WIN32
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <optional>
@@ -12,9 +14,20 @@
 
 #include "base/json_read.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace peer {
+
+// Wine starts no Linux programs, so the Windows build of the tests has no peer to ask.
+#ifdef _WIN32
+inline constexpr bool kAvailable = false;
+#else
+inline constexpr bool kAvailable = true;
+#endif
+#define SKIP_WITHOUT_PEER() \
+  if (!peer::kAvailable) GTEST_SKIP() << "read back by a Python peer, which runs on Linux only"
 
 // Debian's interpreter, where python3-openpyxl is installed; PATH's python3 otherwise.
 inline std::string python() {
@@ -23,6 +36,9 @@ inline std::string python() {
 }
 
 // The script's standard output, or nullopt when it did not exit with 0.
+#ifdef _WIN32
+inline std::optional<std::string> run(const std::vector<std::string>&) { return std::nullopt; }
+#else
 inline std::optional<std::string> run(const std::vector<std::string>& args) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
@@ -53,6 +69,7 @@ inline std::optional<std::string> run(const std::vector<std::string>& args) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return out;
 }
+#endif
 
 inline std::string script(const char* name) { return std::string(ORVANTA_TESTS_DIR) + "/peers/" + name; }
 

@@ -67,7 +67,7 @@ TEST(PdfDownload, SavedBesideAndOpenedOnThatPath) {
   TestApp t;
   Dialog dialog;
   FakeProcesses processes;
-  const std::filesystem::path target = t.dir / "Σύνοψη.pdf";
+  const std::filesystem::path target = t.dir / platform::path_from_utf8("Σύνοψη.pdf");
   { std::ofstream(target) << "old"; }
   dialog.answer = target;
   const std::string bytes = std::string("%PDF-1.4\n") + std::string("\0\xff binary", 9) + "%%EOF\n";
@@ -82,16 +82,18 @@ TEST(PdfDownload, SavedBesideAndOpenedOnThatPath) {
   EXPECT_EQ(dialog.asked[0].filters[0].extensions, std::vector<std::string>{"pdf"});
   EXPECT_EQ(read_file(target), bytes) << "replaced whole";
   EXPECT_EQ(files_in(t.dir), 1u) << "no temporary file left beside it";
+#ifndef _WIN32
   struct stat st {};
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask) << "a user's document, not a private file";
+#endif
   auto started = processes.started();
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0].args, std::vector<std::string>{target.string()});
+  EXPECT_EQ(FakeProcesses::opened_document(started[0]), target);
   EXPECT_FALSE(started[0].wait);
-  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + target.string());
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(target));
   EXPECT_EQ(t->reports.report_error, "");
 }
 
@@ -177,20 +179,22 @@ TEST(ExcelExport, TheReportOnScreenWithItsOwnPeriod) {
   EXPECT_EQ(dialog.asked[0].suggested_name, "summary_2026-12-07.xlsx") << "the name follows the criteria";
   EXPECT_EQ(dialog.asked[0].filters[0].name, "Excel");
   EXPECT_EQ(dialog.asked[0].filters[0].extensions, std::vector<std::string>{"xlsx"});
-  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + (t.dir / "out.xlsx").string());
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(t.dir / "out.xlsx"));
   ASSERT_EQ(processes.started().size(), 1u);
-  EXPECT_EQ(processes.started()[0].args, std::vector<std::string>{(t.dir / "out.xlsx").string()});
-  Json book = peer::read_with("xlsx_read.py", t.dir / "out.xlsx");
-  ASSERT_TRUE(book.is_object());
-  const Json& sheet = list(book, "sheets").at(0);
-  EXPECT_EQ(text(sheet, "name"), "Ανά ημέρα");
-  bool subtitle = false;
-  for (const Json& c : list(sheet, "cells"))
-    if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {
-      EXPECT_EQ(text(c, "v"), "Σύνοψη · Δευτέρα 01/12/2025") << "the loaded report's page and period";
-      subtitle = true;
-    }
-  EXPECT_TRUE(subtitle);
+  EXPECT_EQ(FakeProcesses::opened_document(processes.started()[0]), t.dir / "out.xlsx");
+  if (peer::kAvailable) {  // the workbook read back by a reader of its own
+    Json book = peer::read_with("xlsx_read.py", t.dir / "out.xlsx");
+    ASSERT_TRUE(book.is_object());
+    const Json& sheet = list(book, "sheets").at(0);
+    EXPECT_EQ(text(sheet, "name"), "Ανά ημέρα");
+    bool subtitle = false;
+    for (const Json& c : list(sheet, "cells"))
+      if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {
+        EXPECT_EQ(text(c, "v"), "Σύνοψη · Δευτέρα 01/12/2025") << "the loaded report's page and period";
+        subtitle = true;
+      }
+    EXPECT_TRUE(subtitle);
+  }
 
   // A writer's failure: "Excel: {}", the status line untouched.
   t->status_line = "πριν";

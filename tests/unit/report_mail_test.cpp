@@ -5,6 +5,7 @@
 #include "app/export/report_mail.h"
 #include "model/table_helpers.h"
 #include "python_peer.h"
+#include "test_env.h"
 
 namespace {
 using namespace std::chrono;
@@ -13,7 +14,7 @@ struct Folder {
   std::filesystem::path path;
   Folder() {
     static int n = 0;
-    path = std::filesystem::temp_directory_path() / ("orvanta_mail_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    path = std::filesystem::temp_directory_path() / ("orvanta_mail_" + test_env::pid() + "_" + std::to_string(n++));
     std::filesystem::create_directories(path);
   }
   ~Folder() { std::filesystem::remove_all(path); }
@@ -124,6 +125,7 @@ TEST(ReportMail, TheWorkbookDescribesTheReportOnScreen) {
   in.excel = true;
   auto composed = compose_report_mail(in);
   ASSERT_TRUE(std::holds_alternative<MailRequest>(composed));
+  SKIP_WITHOUT_PEER();
   Json book = peer::read_with("xlsx_read.py", std::get<MailRequest>(composed).attachments.at(0));
   ASSERT_EQ(list(book, "sheets").size(), 1u);
   const Json& sheet = list(book, "sheets")[0];

@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/app.h"
+#include "test_env.h"
 
 struct TestApp {
   std::filesystem::path dir;
   std::unique_ptr<App> app = std::make_unique<App>();
   TestApp() {
     static int n = 0;
-    dir = std::filesystem::temp_directory_path() / ("orvanta_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    dir = std::filesystem::temp_directory_path() / ("orvanta_test_" + test_env::pid() + "_" + std::to_string(n++));
     std::filesystem::create_directories(dir);
-    ::setenv("APPDATA", dir.c_str(), 1);
+    test_env::set("APPDATA", dir);
     auto [tx, rx] = make_channel<WorkerMessage>();
     app->result_sender = std::move(tx);
     app->result_receiver = std::move(rx);
@@ -24,7 +24,7 @@ struct TestApp {
     app->live.live_last_request = Clock::now() - std::chrono::seconds(60);
   }
   ~TestApp() {
-    ::unsetenv("APPDATA");
+    test_env::unset("APPDATA");
     std::filesystem::remove_all(dir);
   }
   App& operator*() { return *app; }

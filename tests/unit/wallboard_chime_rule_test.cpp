@@ -10,6 +10,7 @@
 #include "app/actions.h"
 #include "app/wallboard/chime_rule.h"
 #include "test_app.h"
+#include "test_env.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ class ChimeRule : public ::testing::Test {
   void use_driver(const char* name) {
     wb.chime_player.reset();
     ASSERT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", name, 1);
+    test_env::set("SDL_AUDIODRIVER", name);
   }
   void SetUp() override { use_driver("dummy"); }
   void TearDown() override {
     wb.chime_player.reset();
     EXPECT_TRUE(finish_audio(30));
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::unsetenv("SDL_DISKAUDIOFILE");
+    test_env::set("SDL_AUDIODRIVER", "dummy");
+    test_env::unset("SDL_DISKAUDIOFILE");
   }
   // Applies a reply; true when it started a chime. The chime before is dropped and its
   // device closed first, so the dummy driver can open the next.
@@ -117,14 +118,14 @@ TEST_F(ChimeRule, SwitchingTheSoundOnChimesOnce) {
 
 TEST_F(ChimeRule, ANewChimeReplacesTheOneBefore) {
   use_driver("disk");
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_chime_" + std::to_string(::getpid()));
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta_chime_" + test_env::pid());
   std::filesystem::create_directories(dir);
-  ::setenv("SDL_DISKAUDIOFILE", (dir / "a.raw").c_str(), 1);
+  test_env::set("SDL_DISKAUDIOFILE", dir / "a.raw");
   apply_chime_rule(wb, config, snapshot({{"600", {}}}));
   apply_chime_rule(wb, config, snapshot({{"600", {"a"}}}));
   ASSERT_TRUE(wb.chime_player);
   ASSERT_TRUE(wait_until([&] { return wb.chime_player->position() > 0.4; }));
-  ::setenv("SDL_DISKAUDIOFILE", (dir / "b.raw").c_str(), 1);
+  test_env::set("SDL_DISKAUDIOFILE", dir / "b.raw");
   apply_chime_rule(wb, config, snapshot({{"600", {"a", "b"}}}));
   ASSERT_TRUE(wb.chime_player);
   EXPECT_LT(wb.chime_player->position(), 0.4) << "the new chime starts from its beginning";

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/wallboard/members.h"
+#include "test_env.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ class FixedZone {
  public:
   explicit FixedZone(const char* tz) {
     if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", tz, 1);
+    test_env::set("TZ", tz);
     ::tzset();
   }
   ~FixedZone() {
     if (old_)
-      ::setenv("TZ", old_->c_str(), 1);
+      test_env::set("TZ", *old_);
     else
-      ::unsetenv("TZ");
+      test_env::unset("TZ");
     ::tzset();
   }
 

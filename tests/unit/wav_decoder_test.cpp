@@ -1,6 +1,5 @@
 // The WAVE reader against files written by sox, and against headers that lie.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/call_detail/wav_decoder.h"
+#include "test_env.h"
 #include "wav_bytes.h"
 
 namespace {
@@ -24,16 +24,26 @@ const std::string kMalformed = "The stream contained malformed data and could no
 const std::string kLimit = "A default or user-defined limit was reached while decoding or demuxing the stream: ";
 const std::string kNoStreams = "No streams were found by the decoder.";
 
+#ifdef _WIN32
+const char* const kNoSox = "sox runs on Linux only";
+#else
+const char* const kNoSox = "sox is not installed (scripts/setup installs it)";
+#endif
+
 bool have_sox() {
+#ifdef _WIN32
+  return false;  // Wine starts no Linux programs
+#else
   static const bool ok = std::system("sox --version >/dev/null 2>&1") == 0;
   return ok;
+#endif
 }
 
 struct TempDir {
   fs::path path;
   TempDir() {
     static int n = 0;
-    path = fs::temp_directory_path() / ("orvanta_wav_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    path = fs::temp_directory_path() / ("orvanta_wav_" + test_env::pid() + "_" + std::to_string(n++));
     fs::create_directories(path);
   }
   ~TempDir() { fs::remove_all(path); }
@@ -111,7 +121,7 @@ const SoxCase kSoxCases[] = {
 }  // namespace
 
 TEST(WavDecoder, ReadsWhatSoxWrites) {
-  if (!have_sox()) GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
+  if (!have_sox()) GTEST_SKIP() << kNoSox;
   TempDir dir;
   for (const auto& c : kSoxCases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +169,7 @@ TEST(WavDecoder, AnMp3IsNotRecognised) {
   EXPECT_EQ(failure_of({0xFF, 0xFB, 0x90, 0x64, 0x00, 0x0F, 0xF0, 0x00, 0x00, 0x69, 0x00, 0x00, 0x00, 0x08}),
             kUnrecognised);
   EXPECT_EQ(failure_of({'I', 'D', '3', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00}), kUnrecognised);
-  if (!have_sox()) GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
+  if (!have_sox()) GTEST_SKIP() << kNoSox;
   TempDir dir;
   fs::path mp3 = dir.path / "x.mp3";
   std::string make = "sox -D -r 44100 -c 1 -n '" + mp3.string() + "' synth 0.2 sine 440 2>/dev/null";

@@ -2,7 +2,9 @@
 // formats, widths, frozen panes, the totals row, the shown row order, and failures that
 // leave the file that was there untouched.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -13,13 +15,14 @@
 #include "model/sort.h"
 #include "model/table_helpers.h"
 #include "python_peer.h"
+#include "test_env.h"
 
 namespace {
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
     static int n = 0;
-    path = std::filesystem::temp_directory_path() / ("orvanta_xlsx_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+    path = std::filesystem::temp_directory_path() / ("orvanta_xlsx_" + test_env::pid() + "_" + std::to_string(n++));
     std::filesystem::create_directories(path);
   }
   ~TempDir() { std::filesystem::remove_all(path); }
@@ -89,6 +92,7 @@ TEST(XlsxWorkbook, SheetsCellsFormatsAndLayoutReadBack) {
     options.constant_memory = constant_memory;
     auto err = write_report_xlsx(view, "Σύνοψη", "Δευτέρα 03/03/2025", path, options);
     ASSERT_FALSE(err) << *err;
+    SKIP_WITHOUT_PEER();
     Json book = peer::read_with("xlsx_read.py", path);
     ASSERT_TRUE(book.is_object());
     EXPECT_EQ(sheet_names(book), (std::vector<std::string>{"Κλήσειςώρα", "Ανά ώρα", "Κενός"}));
@@ -215,6 +219,7 @@ TEST(XlsxWorkbook, NamesThatOnlyCaseTellsApartOpenInTheReader) {
   auto path = dir.path / "names.xlsx";
   auto err = write_report_xlsx(view, "Σύνοψη", "", path);
   ASSERT_FALSE(err) << *err;
+  SKIP_WITHOUT_PEER();
   Json book = peer::read_with("xlsx_read.py", path);
   EXPECT_EQ(sheet_names(book), (std::vector<std::string>{"Ομάδες", "ΟΜΆΔΕΣ 2", "History 2", "Τ", "Calls", "CALLS 2"}));
   EXPECT_EQ(text(cell_at(list(book, "sheets")[3], 1, 1), "v"), "'Τ'");  // the title itself is kept
@@ -226,6 +231,7 @@ TEST(XlsxWorkbook, ViewWithoutTables) {
   std::vector<ViewBlock> view{SectionBlock{"Τίτλος", ""}, KpisBlock{}, NoteBlock{"x"}};
   auto path = dir.path / "empty.xlsx";
   ASSERT_FALSE(write_report_xlsx(view, "Σύνοψη", "Σήμερα", path));
+  SKIP_WITHOUT_PEER();
   Json book = peer::read_with("xlsx_read.py", path);
   ASSERT_EQ(list(book, "sheets").size(), 1u);
   const Json& s = list(book, "sheets")[0];
@@ -252,6 +258,7 @@ TEST(XlsxWorkbook, TotalsWithoutRowsAndAUsersSortAndNonFiniteNumbers) {
                       kind_cell("?", std::nan(""), CellKind::Percent)});
   auto path = dir.path / "t.xlsx";
   ASSERT_FALSE(write_report_xlsx({TableBlock{no_rows}, TableBlock{sorted}, TableBlock{odd}}, "R", "P", path));
+  SKIP_WITHOUT_PEER();
   Json book = peer::read_with("xlsx_read.py", path);
   ASSERT_EQ(list(book, "sheets").size(), 3u);
 
@@ -300,6 +307,9 @@ TEST(XlsxWorkbook, AFailedExportLeavesTheOldFileWhole) {
 }
 
 TEST(XlsxWorkbook, OwnerOnlyFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "file modes are POSIX's; on Windows the user's own folders keep files private";
+#else
   TempDir dir;
   Table t = new_table("g", "Πίνακας", {"A"});
   auto priv = dir.path / "mail.xlsx";
@@ -316,6 +326,7 @@ TEST(XlsxWorkbook, OwnerOnlyFiles) {
   ::umask(mask);
   ASSERT_EQ(::stat(open.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+#endif
 }
 
 // A searched and then sorted list: the sheet holds the rows shown, in their shown order,

@@ -17,7 +17,7 @@ void save_recording(App& app) {
   if (auto err = platform::write_file(*path, bytes))
     app.reports.report_error = "Αποθήκευση: " + *err;
   else
-    app.status_line = "Αποθηκεύτηκε " + path->string();
+    app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
 }
 
 void apply_requests(App& app, const act::CallWindowRequests& r) {

@@ -28,7 +28,7 @@ void export_excel(App& app) {
     return;
   }
   (void)platform::open_document(*path);
-  app.status_line = "Αποθηκεύτηκε " + path->string();
+  app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
 }
 
 ReportMailInputs report_mail_inputs(const App& app, bool pdf, bool excel) {

@@ -4,7 +4,7 @@
 #include "app/live/snapshot.h"
 #include "model/format.h"
 
-MemberState card_member_state(bool paused, std::string_view state) {
+CardMemberState card_member_state(bool paused, std::string_view state) {
   if (paused) return {"Σε παύση", live_colors::paused};
   if (state == "idle") return {"Διαθέσιμο", live_colors::available};
   if (state == "busy" || state == "inuse") return {"Σε κλήση", live_colors::in_call};
@@ -33,8 +33,8 @@ std::string caller_line(const Json& caller, double age) {
          running_text(snap::caller::wait(caller), age);
 }
 
-MemberRow member_row(const Json& member) {
-  MemberRow r;
+CardMemberRow member_row(const Json& member) {
+  CardMemberRow r;
   r.member = &member;
   r.paused = snap::member_of::paused(member);
   r.state = card_member_state(r.paused, snap::member_of::state(member));

@@ -8,18 +8,18 @@
 #include "app/live/live_colors.h"
 #include "base/json_read.h"
 
-struct MemberState {
+struct CardMemberState {
   std::string_view label;
   Rgb color;
-  bool operator==(const MemberState&) const = default;
+  bool operator==(const CardMemberState&) const = default;
 };
 // The card's own table: paused first (whatever the state), then the state text
 // (compared exactly, case included).
-MemberState card_member_state(bool paused, std::string_view state);
+CardMemberState card_member_state(bool paused, std::string_view state);
 
-struct MemberRow {
+struct CardMemberRow {
   const Json* member = nullptr;  // into the snapshot, for the pause body
-  MemberState state;
+  CardMemberState state;
   bool paused = false;
   std::string name_line;   // "{name} {ext_name}"
   std::string state_line;  // "{state label} · {taken} κλήσεις"
@@ -33,7 +33,7 @@ struct QueueCard {
   std::string waiting_text;     // "σε αναμονή {}"
   Rgb waiting_color;
   std::vector<std::string> caller_lines;
-  std::vector<MemberRow> members;
+  std::vector<CardMemberRow> members;
   std::string today_line;
 };
 
@@ -50,7 +50,7 @@ Rgb queue_waiting_color(double waiting);
 Rgb queue_card_fill(double waiting);
 // "  {pos}. {number} {name}  περιμένει {wait}" with "<unknown>" removed from the name.
 std::string caller_line(const Json& caller, double age);
-MemberRow member_row(const Json& member);
+CardMemberRow member_row(const Json& member);
 // "Σήμερα: {completed} απαντήθηκαν · {abandoned} εγκαταλείφθηκαν".
 std::string today_line(const Json& queue);
 

@@ -38,7 +38,7 @@ void apply_pdf_done(App& app, PdfDone& m) {
     return;
   }
   (void)platform::open_document(*path);
-  app.status_line = "Αποθηκεύτηκε " + path->string();
+  app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
 }
 
 void apply_mail_done(App& app, MailDone& m) {

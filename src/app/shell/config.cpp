@@ -264,7 +264,8 @@ bool keep_if_unreadable(const std::filesystem::path& path) {
 }  // namespace
 
 std::filesystem::path unreadable_copy_path(const std::filesystem::path& path) {
-  return path.parent_path() / (path.stem().string() + ".unreadable" + path.extension().string());
+  // Through UTF-8: a std::string path is read in the ANSI code page on Windows.
+  return path.parent_path() / (path.stem().u8string() + u8".unreadable" + path.extension().u8string());
 }
 
 Config load_config() {

@@ -36,8 +36,7 @@ Page demo_page(std::optional<std::string_view> page, std::optional<std::string_v
 }
 
 Json load_demo_json(std::string_view folder, std::string_view name) {
-  std::string path = std::string(folder) + "/" + std::string(name) + ".json";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::path_from_utf8(folder) / (std::string(name) + ".json"), std::ios::binary);
   if (!in) return Json();
   std::ostringstream buf;
   buf << in.rdbuf();

@@ -51,7 +51,7 @@ void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics&
   queue_waiting_label(card);
 }
 
-void queue_member_row_ui(const MemberRow& m, const Json& queue, bool can_act, std::optional<Json>& action,
+void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act, std::optional<Json>& action,
                          float right, const CardMetrics& mx) {
   float body_h = mx.body_h, small_h = mx.small_h;
   float row_h = std::max({g::dot_box, body_h, small_h});  // a small button is one body line high

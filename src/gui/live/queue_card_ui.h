@@ -18,7 +18,7 @@ void queue_card_ui(const QueueCard& card, bool can_act, std::optional<Json>& act
 void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics& mx);
 void queue_waiting_label(const QueueCard& card);
 // One member row; a row out of view takes its place only.
-void queue_member_row_ui(const MemberRow& row, const Json& queue, bool can_act, std::optional<Json>& action,
+void queue_member_row_ui(const CardMemberRow& row, const Json& queue, bool can_act, std::optional<Json>& action,
                          float right, const CardMetrics& mx);
 // "⏸ Παύση" for a member at work, "▶ Συνέχεια" for a paused one.
 void member_pause_button(bool paused, std::optional<Json>& action, const Json& queue, const Json& member);
