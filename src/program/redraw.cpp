@@ -38,6 +38,11 @@ void Redraw::init() {
   usable_ = load(gen_framebuffers, "glGenFramebuffers") && load(bind_framebuffer, "glBindFramebuffer") &&
             load(framebuffer_texture, "glFramebufferTexture2D") &&
             load(framebuffer_status, "glCheckFramebufferStatus") && load(blit_framebuffer, "glBlitFramebuffer");
+  // Drawing onto the buffer on screen is plain GLX behaviour on X11; compositors elsewhere
+  // (the Windows desktop, Wayland) show only what is swapped, so there the picture is
+  // copied whole to the back buffer and swapped.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  onto_front_ = usable_ && driver && std::strcmp(driver, "x11") == 0;
 }
 
 bool Redraw::ensure_target(int width, int height) {
@@ -224,7 +229,7 @@ Redraw::Shown Redraw::draw(ImDrawData* d, int width, int height, bool whole) {
   }
   bind_framebuffer(GL_READ_FRAMEBUFFER, fbo_);
   bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  if (part_x1_ > part_x0_) {
+  if (part_x1_ > part_x0_ && onto_front_) {
     // Only the changed part goes to the window, straight to what is on screen; the first
     // time after a swap the whole picture, as the front buffer may not hold the last frame.
     if (!front_whole_) part_x0_ = part_y0_ = 0, part_x1_ = width, part_y1_ = height;
@@ -234,10 +239,11 @@ Redraw::Shown Redraw::draw(ImDrawData* d, int width, int height, bool whole) {
                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glDrawBuffer(GL_BACK);
     glFlush();
-  } else {
-    front_whole_ = false;
-    blit_framebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bind_framebuffer(GL_FRAMEBUFFER, 0);
+    return Shown::InPlace;
   }
+  front_whole_ = false;
+  blit_framebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   bind_framebuffer(GL_FRAMEBUFFER, 0);
-  return part_x1_ > part_x0_ ? Shown::InPlace : Shown::NeedsSwap;
+  return Shown::NeedsSwap;
 }

@@ -1,8 +1,8 @@
 // Draws a frame that changed without input (a spinner turning, a text ageing) into a
 // picture of the window kept between such frames, redrawing only the triangles that
-// changed, and copies that part onto the window. Under a software renderer a whole frame
-// costs many times a small part of it. Other frames, and every frame without framebuffer
-// objects, are drawn whole.
+// changed, and copies that part onto the window (on X11; elsewhere the whole picture is
+// swapped in as usual). Under a software renderer a whole frame costs many times a small
+// part of it. Other frames, and every frame without framebuffer objects, are drawn whole.
 #pragma once
 #include <imgui.h>
 
@@ -41,6 +41,7 @@ class Redraw {
   unsigned fbo_ = 0, texture_ = 0;
   int width_ = 0, height_ = 0;
   bool kept_ = false;        // the picture holds the last frame
+  bool onto_front_ = false;   // parts may be drawn onto the buffer on screen (X11)
   bool front_whole_ = false;  // the front buffer holds the picture: parts may be copied onto it
   std::vector<ListCopy> last_;
   mutable std::vector<char> moved_;  // scratch: which vertices of a list changed
