@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Idle cost and start-up time of the window, under Xvfb on the demo dashboard.
 #   bench/idle.sh [BUILD_DIR] [SECONDS]
-# Prints the CPU used while the program sits idle (percent of one core) and the time from
+# Prints the CPU used while the program sits idle (percent of one core) on the dashboard
+# and on the live page with no snapshot yet (its spinner on screen), and the time from
 # start to the screenshot of the 13th frame (an upper bound for the first frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,13 +27,25 @@ for i in 1 2 3 4 5; do
   printf '  %.3f s\n' "$(echo "$t1 - $t0" | bc)"
 done
 
-"$bin" &
-pid=$!
-sleep 3  # past start-up and the first frames
-t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
-sleep "$secs"
-t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
-kill "$pid"
-wait "$pid" 2>/dev/null || true
 hz=$(getconf CLK_TCK)
-echo "idle CPU over ${secs} s: $(echo "scale=3; 100 * ($t1 - $t0) / $hz / $secs" | bc) % of one core"
+idle() {  # idle LABEL [VAR=VALUE ...]
+  local label=$1
+  shift
+  env "$@" "$bin" &
+  local pid=$!
+  sleep 3  # past start-up and the first frames
+  local t0 t1
+  t0=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  sleep "$secs"
+  t1=$(awk '{print $14+$15}' "/proc/$pid/stat")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "idle CPU over ${secs} s, $label: $(echo "scale=3; 100 * ($t1 - $t0) / $hz / $secs" | bc) % of one core"
+}
+
+idle "dashboard"
+# A demo folder without the live snapshot: the live page waits for it with a spinner.
+mkdir -p "$tmp/nolive"
+cp demo/*.json "$tmp/nolive/"
+rm "$tmp/nolive/live.json"
+idle "live page, spinner" ORVANTA_DEMO="$tmp/nolive" ORVANTA_PAGE=live

@@ -1,9 +1,14 @@
-// A keystroke in the search field of a call list rebuilds the whole page from the kept
-// reply: the answered list and the direct and outgoing pages of 100,000 calls, with a
-// search that matches a tenth of them, next to parsing the same reply once. Also the
-// by-agent page (three heat maps of 500 extensions over 31 days) next to its parse.
+// The answered list and the direct and outgoing pages of 100,000 calls: parsing the reply,
+// building the page and its kept search index once per reply, a search keystroke over the
+// kept view (BM_Keystroke/<page>/100000), and for comparison a rebuild of the whole page
+// with the search; the memory each call holds. Also the by-agent page (three heat maps of
+// 500 extensions over 31 days) next to its parse.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "model/by_agent_page.h"
@@ -11,6 +16,7 @@
 #include "base/json_read.h"
 #include "model/list_pages.h"
 #include "model/outgoing_page.h"
+#include "model/view_search.h"
 
 namespace {
 constexpr int kCalls = 100000;
@@ -133,14 +139,67 @@ const std::string& by_agent_text() {
   return s;
 }
 
-void BM_AnsweredList_Parse(benchmark::State& state) { run_parse(state, answered_text()); }
-void BM_AnsweredList_SearchRebuild(benchmark::State& state) {
-  run_search(state, answered_text(), build_answered_list_page);
+// The page built without a search and indexed: what a new reply costs once.
+void run_keep(benchmark::State& state, const std::string& text, PageBuilder build) {
+  const Json reply = Json::parse(text);
+  for (auto _ : state) {
+    auto blocks = build(reply, "");
+    ViewSearchIndex index = index_view(blocks);
+    benchmark::DoNotOptimize(blocks);
+    benchmark::DoNotOptimize(index);
+  }
 }
-void BM_Direct_Parse(benchmark::State& state) { run_parse(state, direct_text()); }
-void BM_Direct_SearchRebuild(benchmark::State& state) { run_search(state, direct_text(), build_direct_page); }
-void BM_Outgoing_Parse(benchmark::State& state) { run_parse(state, outgoing_text()); }
-void BM_Outgoing_SearchRebuild(benchmark::State& state) { run_search(state, outgoing_text(), build_outgoing_page); }
+
+// One keystroke over the kept view, to the view ready to draw (selection, count note,
+// widths). The typed texts take turns so that no keystroke narrows the one before: each
+// searches every row, the worst case.
+void run_keystroke(benchmark::State& state, const std::string& text, PageBuilder build) {
+  const Json reply = Json::parse(text);
+  auto blocks = build(reply, "");
+  ViewSearchIndex index = index_view(blocks);
+  const char* typed[] = {kSearch, "ΠΑΠΑΔ", "2101", "<unknown"};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    search_view(blocks, index, typed[i++ % std::size(typed)]);
+    benchmark::DoNotOptimize(blocks);
+  }
+}
+
+// Typing "Ζαχα" letter by letter, then clearing: five keystrokes per iteration, the
+// longer ones narrowing the matches of the one before.
+void run_typing(benchmark::State& state, const std::string& text, PageBuilder build) {
+  const Json reply = Json::parse(text);
+  auto blocks = build(reply, "");
+  ViewSearchIndex index = index_view(blocks);
+  for (auto _ : state) {
+    for (const char* typed : {"Ζ", "Ζα", "Ζαχ", "Ζαχα", ""}) search_view(blocks, index, typed);
+    benchmark::DoNotOptimize(blocks);
+  }
+  state.counters["keystrokes_per_s"] = benchmark::Counter(5, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+std::size_t heap_bytes() { return mallinfo2().uordblks; }
+
+// Bytes per call held: the parsed reply, the page's rows and cards, the search index.
+void run_memory(benchmark::State& state, const std::string& text, PageBuilder build) {
+  double reply_b = 0, page_b = 0, index_b = 0;
+  for (auto _ : state) {
+    const std::size_t h0 = heap_bytes();
+    Json reply = Json::parse(text);
+    const std::size_t h1 = heap_bytes();
+    auto blocks = build(reply, "");
+    const std::size_t h2 = heap_bytes();
+    ViewSearchIndex index = index_view(blocks);
+    const std::size_t h3 = heap_bytes();
+    reply_b = static_cast<double>(h1 - h0);
+    page_b = static_cast<double>(h2 - h1);
+    index_b = static_cast<double>(h3 - h2);
+    benchmark::DoNotOptimize(index);
+  }
+  state.counters["reply_B_per_call"] = reply_b / kCalls;
+  state.counters["page_B_per_call"] = page_b / kCalls;
+  state.counters["index_B_per_call"] = index_b / kCalls;
+}
 
 void BM_ByAgent_Parse(benchmark::State& state) { run_parse(state, by_agent_text()); }
 void BM_ByAgent_Build(benchmark::State& state) {
@@ -150,15 +209,70 @@ void BM_ByAgent_Build(benchmark::State& state) {
     benchmark::DoNotOptimize(blocks);
   }
 }
+struct ListPage {
+  const char* name;
+  const std::string& (*text)();
+  PageBuilder build;
+};
+const ListPage kListPages[] = {{"answered", answered_text, build_answered_list_page},
+                               {"direct", direct_text, build_direct_page},
+                               {"outgoing", outgoing_text, build_outgoing_page}};
+
+// Registered by name so that the call count reads in it: BM_Keystroke/answered/100000.
+// BM_SearchRebuild is the whole page built again with the search, as a keystroke once did.
+[[maybe_unused]] const bool kRegistered = [] {
+  const std::string calls = "/" + std::to_string(kCalls);
+  for (const ListPage& p : kListPages) {
+    benchmark::RegisterBenchmark(("BM_Parse/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_parse(s, p.text()); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_KeepView/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_keep(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Keystroke/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_keystroke(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_SearchRebuild/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_search(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_KeystrokeTyping/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_typing(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Memory/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_memory(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  return true;
+}();
 }  // namespace
 
-BENCHMARK(BM_AnsweredList_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AnsweredList_SearchRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Direct_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Direct_SearchRebuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Outgoing_Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Outgoing_SearchRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByAgent_Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByAgent_Build)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// `list_pages_bench --write-demo=DIR` writes the three 100,000-call replies into DIR as
+// the demo mode reads them (answered_list.json, direct.json, outgoing.json) and exits,
+// so the program itself can be measured on them.
+int main(int argc, char** argv) {
+  constexpr const char* kWrite = "--write-demo=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kWrite, std::strlen(kWrite)) != 0) continue;
+    const std::string dir = argv[i] + std::strlen(kWrite);
+    const std::pair<const char*, const std::string*> files[] = {
+        {"answered_list", &answered_text()}, {"direct", &direct_text()}, {"outgoing", &outgoing_text()}};
+    for (const auto& [name, text] : files) {
+      std::ofstream out(dir + "/" + name + ".json", std::ios::binary);
+      out << *text;
+      if (!out) {
+        std::fprintf(stderr, "cannot write %s/%s.json\n", dir.c_str(), name);
+        return 1;
+      }
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -25,6 +25,7 @@
 struct DemoState {
   std::optional<std::string> demo_shot;
   float demo_scroll = 0.0f;
+  float demo_list_scroll = 0.0f;  // ORVANTA_LIST_SCROLL: the call lists' own offset
   std::uint32_t demo_frames = 0;
   bool demo_shot_taken = false;
 };

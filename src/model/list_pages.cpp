@@ -8,11 +8,15 @@
 #include "model/search.h"
 #include "model/table_helpers.h"
 
-ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total) {
+std::string list_count_text(std::int64_t shown, std::int64_t total) {
   const std::string s = fmt_count(static_cast<double>(shown));
-  if (shown == total) return NoteBlock{s + " κλήσεις. Κλικ στην ημερομηνία για λεπτομέρειες και ηχογράφηση."};
-  return NoteBlock{s + " από " + fmt_count(static_cast<double>(total)) +
-                   " κλήσεις (φίλτρο αναζήτησης). Κλικ στην ημερομηνία για λεπτομέρειες."};
+  if (shown == total) return s + " κλήσεις. Κλικ στην ημερομηνία για λεπτομέρειες και ηχογράφηση.";
+  return s + " από " + fmt_count(static_cast<double>(total)) +
+         " κλήσεις (φίλτρο αναζήτησης). Κλικ στην ημερομηνία για λεπτομέρειες.";
+}
+
+ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total) {
+  return NoteBlock{list_count_text(shown, total)};
 }
 
 Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
@@ -20,14 +24,17 @@ Table build_list_table(std::string id, std::string title, std::vector<std::strin
   Table t = new_table(std::move(id), std::move(title), std::move(headers));
   t.first_col_width = 120.0f;
   t.call_list = true;
+  t.search = RowSearch::AnyCell;
   t.rows = filter_rows(std::move(rows), search);
   return t;
 }
 
 void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total) {
-  blocks.push_back(
-      build_list_count_note(static_cast<std::int64_t>(table.rows.size()), static_cast<std::int64_t>(total)));
-  blocks.push_back(TableBlock{std::move(table)});
+  const auto all = static_cast<std::int64_t>(total);
+  blocks.push_back(NoteBlock{list_count_text(static_cast<std::int64_t>(shown_row_count(table)), all), all});
+  // Built in place: moving a whole TableBlock through a temporary variant draws a false
+  // GCC 12 maybe-uninitialized alarm.
+  blocks.emplace_back(std::in_place_type<TableBlock>, std::move(table));
 }
 
 std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search) {
@@ -80,7 +87,7 @@ std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_v
   const Json& calls = list(reply, "calls");
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
-  blocks.push_back(TableBlock{std::move(sum)});
+  blocks.emplace_back(std::in_place_type<TableBlock>, std::move(sum));  // see push_call_list
   push_call_list(blocks,
                  build_list_table("lba_list", "Κλήσεις που κουδούνισαν χωρίς απάντηση",
                                   {"Ημερομηνία", "Εσωτερικό", "Τμήμα", "Καλών", "Φορές", "Αναμονή καλούντα", "Τελικά"},

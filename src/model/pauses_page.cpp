@@ -55,6 +55,8 @@ std::vector<ViewBlock> build_agent_pauses_page(const Json& reply, std::string_vi
   Table ev = new_table("pause_ev", "Γεγονότα", {"Ώρα", "Εσωτερικό", "Τμήμα", "Γεγονός", "Αιτία"});
   ev.first_col_width = 120.0f;
   ev.call_list = true;
+  ev.search = RowSearch::AnyCell;
+  ev.note_when_page_empty = std::string(kEmptyNote);
   std::vector<Row> rows;
   for (const auto& e : list(pauses, "events")) rows.push_back(event_row(e));
   ev.rows = filter_rows(std::move(rows), search);

@@ -4,9 +4,11 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 std::string lower_unicode(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(std::string(s));
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<std::int32_t>(s.size())));
   // The root locale gives the language-neutral full mapping, final sigma included.
   u.toLower(icu::Locale::getRoot());
   std::string out;
@@ -19,6 +21,52 @@ bool matches_lowered(const Row& row, const std::string& q) {
   return std::any_of(row.begin(), row.end(),
                      [&](const Cell& c) { return lower_unicode(c.text).find(q) != std::string::npos; });
 }
+
+bool ascii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Lowers a row's texts, each followed by a zero byte, in one go. The result equals the
+// texts lowered one by one: a zero byte is neither cased nor case-ignorable, so the only
+// context-dependent mapping of the root locale (the final sigma) never looks past it.
+void append_lowered(std::string& out, const std::string& joined, icu::UnicodeString& scratch) {
+  if (ascii(joined)) {
+    for (char c : joined) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return;
+  }
+  scratch = icu::UnicodeString::fromUTF8(icu::StringPiece(joined.data(), static_cast<std::int32_t>(joined.size())));
+  scratch.toLower(icu::Locale::getRoot());
+  scratch.toUTF8String(out);
+}
+
+// Whether the row (by its cells, not its prepared text) holds the needle.
+bool row_holds(const Row& row, RowSearch mode, std::string_view needle) {
+  if (mode == RowSearch::FirstCellExact) return !row.empty() && row[0].text.find(needle) != std::string::npos;
+  return std::any_of(row.begin(), row.end(),
+                     [&](const Cell& c) { return lower_unicode(c.text).find(needle) != std::string::npos; });
+}
+
+// Looks for one needle in ranges of a buffer: short needles with find (memchr), longer
+// ones with a skip table.
+class NeedleFinder {
+ public:
+  explicit NeedleFinder(std::string_view needle) : needle_(needle), bmh_(needle.begin(), needle.end()) {}
+  // The first position at or after `from` and before `to` where the needle starts.
+  std::size_t find(std::string_view hay, std::size_t from, std::size_t to) const {
+    if (to - from < needle_.size()) return std::string_view::npos;
+    if (needle_.size() <= 2) {
+      std::size_t at = hay.substr(from, to - from).find(needle_);
+      return at == std::string_view::npos ? at : from + at;
+    }
+    auto first = hay.begin() + static_cast<std::ptrdiff_t>(from), last = hay.begin() + static_cast<std::ptrdiff_t>(to);
+    auto hit = bmh_(first, last).first;
+    return hit == last ? std::string_view::npos : static_cast<std::size_t>(hit - hay.begin());
+  }
+
+ private:
+  std::string_view needle_;
+  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> bmh_;
+};
 }  // namespace
 
 bool row_matches(const Row& row, std::string_view search) {
@@ -31,4 +79,73 @@ std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search) {
   const std::string q = lower_unicode(search);
   std::erase_if(rows, [&](const Row& r) { return !matches_lowered(r, q); });
   return rows;
+}
+
+RowTexts make_row_texts(const std::vector<Row>& rows, RowSearch mode) {
+  RowTexts t;
+  t.mode = mode;
+  t.starts.reserve(rows.size() + 1);
+  t.starts.push_back(0);
+  std::string joined;
+  icu::UnicodeString scratch;
+  for (const Row& row : rows) {
+    if (mode == RowSearch::FirstCellExact) {
+      if (!row.empty()) t.buffer += row[0].text;
+      t.buffer += '\0';
+    } else if (mode == RowSearch::AnyCell) {
+      joined.clear();
+      for (const Cell& c : row) {
+        joined += c.text;
+        joined += '\0';
+      }
+      append_lowered(t.buffer, joined, scratch);
+    }
+    t.starts.push_back(t.buffer.size());
+  }
+  return t;
+}
+
+std::string search_needle(RowSearch mode, std::string_view search) {
+  if (search.empty()) return {};
+  return mode == RowSearch::AnyCell ? lower_unicode(search) : std::string(search);
+}
+
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle,
+                                     const std::vector<std::uint32_t>& candidates) {
+  if (needle.empty()) return candidates;
+  std::vector<std::uint32_t> out;
+  if (needle.find('\0') != std::string_view::npos) {
+    // A zero byte would match across two cells of the prepared text.
+    for (std::uint32_t i : candidates)
+      if (row_holds(rows[i], texts.mode, needle)) out.push_back(i);
+    return out;
+  }
+  const NeedleFinder finder(needle);
+  const std::string_view hay(texts.buffer);
+  for (std::uint32_t i : candidates)
+    if (finder.find(hay, texts.starts[i], texts.starts[i + 1]) != std::string_view::npos) out.push_back(i);
+  return out;
+}
+
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle) {
+  const std::size_t n = texts.rows();
+  std::vector<std::uint32_t> out;
+  if (needle.empty() || needle.find('\0') != std::string_view::npos) {
+    std::vector<std::uint32_t> all(n);
+    std::iota(all.begin(), all.end(), 0u);
+    if (needle.empty()) return all;
+    return find_rows(texts, rows, needle, all);
+  }
+  // One pass over the whole buffer; after a hit the search goes on at the next row.
+  const NeedleFinder finder(needle);
+  const std::string_view hay(texts.buffer);
+  std::size_t row = 0, pos = 0;
+  while (row < n) {
+    pos = finder.find(hay, pos, hay.size());
+    if (pos == std::string_view::npos) break;
+    while (texts.starts[row + 1] <= pos) ++row;
+    out.push_back(static_cast<std::uint32_t>(row));
+    pos = texts.starts[++row];
+  }
+  return out;
 }

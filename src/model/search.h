@@ -1,6 +1,10 @@
 // The search of call lists: a row matches when the lower-case search text occurs in
 // the lower-case text of one of its cells (full Unicode lower-casing, accents kept).
+// For a search per keystroke over many rows, the rows' texts are prepared once
+// (`RowTexts`) and searched as one buffer.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,3 +20,25 @@ bool row_matches(const Row& row, std::string_view search);
 
 // The rows that match, in their order.
 std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search);
+
+// The texts a search looks at, one per row, in one buffer: for AnyCell every cell's
+// lower-case text, for FirstCellExact the first cell's text as it is; each text ends
+// with a zero byte, so a search without one never matches across two of them.
+struct RowTexts {
+  RowSearch mode = RowSearch::None;
+  std::string buffer;
+  std::vector<std::size_t> starts;  // row i is buffer[starts[i], starts[i + 1]); one more than rows
+  std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
+};
+RowTexts make_row_texts(const std::vector<Row>& rows, RowSearch mode);
+
+// What `search` (trimmed) is looked for in a table's row texts: lower-cased for AnyCell.
+std::string search_needle(RowSearch mode, std::string_view search);
+
+// The rows among `candidates` (ascending indices) whose text holds `needle`, in order;
+// every candidate for an empty needle. `rows` are the texts' own rows: a needle with a
+// zero byte is looked for cell by cell in them.
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle,
+                                     const std::vector<std::uint32_t>& candidates);
+// The same over every row.
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle);

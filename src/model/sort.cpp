@@ -33,20 +33,27 @@ void sort_table_by_column(Table& table, std::size_t column) {
   bool ascending;
   if (table.sort && table.sort->column == column) {
     ascending = !table.sort->ascending;
-  } else if (table.rows.empty()) {
+  } else if (shown_row_count(table) == 0) {
     ascending = true;
   } else {
-    const Cell* first = cell_at(table.rows.front(), column);
+    const Cell* first = cell_at(shown_row(table, 0), column);
     ascending = !first || first->kind == CellKind::Text;
   }
   table.sort = SortState{column, ascending};
-  std::stable_sort(table.rows.begin(), table.rows.end(), [&](const Row& ra, const Row& rb) {
+  auto before = [&](const Row& ra, const Row& rb) {
     const Cell* a = cell_at(ra, column);
     const Cell* b = cell_at(rb, column);
     // A row too short for the column (a builder fault) goes last rather than out of bounds.
     if (!a || !b) return a && !b;
     return cell_before(*a, *b, ascending);
-  });
+  };
+  if (table.selection) {
+    // The shown rows are reordered by their indices; the rows themselves stay in place.
+    std::stable_sort(table.selection->begin(), table.selection->end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return before(table.rows[a], table.rows[b]); });
+  } else {
+    std::stable_sort(table.rows.begin(), table.rows.end(), before);
+  }
 }
 
 double answered_key(const Json& row) { return num(row, "answered"); }

@@ -15,6 +15,7 @@
 // Numbers sort by value, texts by their UTF-8 bytes. Where a column mixes kinds, numeric
 // cells come first (by value, NaN after the numbers), then text cells (by bytes), in
 // either direction. The totals row is never moved. A column beyond the headers is ignored.
+// A table with a row selection keeps its rows in place and reorders the selection.
 void sort_table_by_column(Table& table, std::size_t column);
 
 // Whether row a's cell comes before row b's cell in the order above (ascending when

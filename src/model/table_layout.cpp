@@ -43,29 +43,82 @@ std::size_t measure_column_chars(const std::vector<Row>& rows, const std::option
   return m;
 }
 
-std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
-                                 const std::optional<Row>& totals, float first_col_width, bool heat) {
+std::vector<float> widths_of_chars(const std::vector<std::string>& headers, const std::vector<std::size_t>& chars,
+                                   float first_col_width, bool heat) {
   std::vector<float> w(headers.size());
   if (w.empty()) return w;
   w[0] = first_col_width;
-  // One pass over the rows for every column at once.
-  std::vector<std::size_t> m(headers.size(), 0);
-  auto fold = [&](const Row& row) {
-    for (std::size_t i = 1; i < row.size() && i < m.size(); ++i) m[i] = std::max(m[i], char_count(row[i].text));
-  };
-  for (const Row& row : rows) fold(row);
-  if (totals) fold(*totals);
   const float floor = heat ? 40.0f : 58.0f;
   for (std::size_t i = 1; i < headers.size(); ++i) {
     std::size_t h = char_count(headers[i]) * 9 / 10;
-    std::size_t n = std::max(m[i], h);
+    std::size_t n = std::max(i < chars.size() ? chars[i] : 0, h);
     w[i] = std::max(static_cast<float>(static_cast<double>(n) * 8.2 + 18.0), floor);
   }
   return w;
 }
 
+namespace {
+// The widest cell of every column of a row, folded into `m`.
+void fold_row(std::vector<std::size_t>& m, const Row& row) {
+  for (std::size_t i = 1; i < row.size() && i < m.size(); ++i) m[i] = std::max(m[i], char_count(row[i].text));
+}
+}  // namespace
+
+std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
+                                 const std::optional<Row>& totals, float first_col_width, bool heat) {
+  // One pass over the rows for every column at once.
+  std::vector<std::size_t> m(headers.size(), 0);
+  for (const Row& row : rows) fold_row(m, row);
+  if (totals) fold_row(m, *totals);
+  return widths_of_chars(headers, m, first_col_width, heat);
+}
+
 std::vector<float> column_widths(const Table& t) {
-  return column_widths(t.headers, t.rows, t.totals, t.first_col_width, t.heat);
+  std::vector<std::size_t> m(t.headers.size(), 0);
+  for_each_shown_row(t, [&](const Row& row) { fold_row(m, row); });
+  if (t.totals) fold_row(m, *t.totals);
+  return widths_of_chars(t.headers, m, t.first_col_width, t.heat);
+}
+
+RowMeasures measure_rows(const Table& t) {
+  RowMeasures m;
+  m.columns = t.headers.empty() ? 0 : t.headers.size() - 1;
+  m.chars.assign(t.rows.size() * m.columns, 0);
+  std::uint16_t* out = m.chars.data();
+  for (const Row& row : t.rows) {
+    for (std::size_t i = 1; i <= m.columns; ++i) {
+      const std::size_t n = i < row.size() ? char_count(row[i].text) : 0;
+      out[i - 1] = static_cast<std::uint16_t>(std::min<std::size_t>(n, RowMeasures::kSaturated));
+    }
+    out += m.columns;
+  }
+  return m;
+}
+
+std::vector<float> column_widths(const Table& t, const RowMeasures& m) {
+  if (m.columns + 1 != t.headers.size() || m.chars.size() != t.rows.size() * m.columns) return column_widths(t);
+  std::vector<std::uint16_t> widest(m.columns, 0);
+  auto fold = [&](std::size_t r) {
+    const std::uint16_t* c = m.chars.data() + r * m.columns;
+    for (std::size_t i = 0; i < m.columns; ++i) widest[i] = std::max(widest[i], c[i]);
+  };
+  if (t.selection) {
+    for (std::uint32_t r : *t.selection) fold(r);
+  } else {
+    for (std::size_t r = 0; r < t.rows.size(); ++r) fold(r);
+  }
+  std::vector<std::size_t> chars(t.headers.size(), 0);
+  for (std::size_t i = 0; i < m.columns; ++i) chars[i + 1] = widest[i];
+  // A text too long for its count is measured again, over the shown rows of that column.
+  for (std::size_t i = 1; i < chars.size(); ++i)
+    if (chars[i] == RowMeasures::kSaturated) {
+      chars[i] = 0;
+      for_each_shown_row(t, [&](const Row& row) {
+        if (i < row.size()) chars[i] = std::max(chars[i], char_count(row[i].text));
+      });
+    }
+  if (t.totals) fold_row(chars, *t.totals);
+  return widths_of_chars(t.headers, chars, t.first_col_width, t.heat);
 }
 
 float call_list_height(std::size_t rows) {
@@ -82,9 +135,10 @@ std::string header_text(const Table& t, std::size_t col) {
 double heat_maximum(const Table& t) {
   double m = 0;
   if (!t.heat) return m;
-  for (const Row& row : t.rows)
+  for_each_shown_row(t, [&](const Row& row) {
     for (const Cell& c : row)
       if (c.kind == CellKind::Heat && !std::isnan(c.value)) m = std::max(m, c.value);
+  });
   return m;
 }
 

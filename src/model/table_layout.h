@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/rgb.h"
+#include "model/row_measures.h"
 #include "model/view_model.h"
 
 // Unicode scalar values of a UTF-8 text.
@@ -28,7 +29,16 @@ std::size_t measure_column_chars(const std::vector<Row>& rows, const std::option
 // a heat map and 58 elsewhere. One pass over the cells; no text is laid out.
 std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
                                  const std::optional<Row>& totals, float first_col_width, bool heat);
+// The same over the table's shown rows and its totals row.
 std::vector<float> column_widths(const Table& t);
+// The widths for the widest cell of every column (in characters; column 0 is not read).
+std::vector<float> widths_of_chars(const std::vector<std::string>& headers, const std::vector<std::size_t>& chars,
+                                   float first_col_width, bool heat);
+
+// The measures of every row of `t` (`rows`, whatever is shown).
+RowMeasures measure_rows(const Table& t);
+// column_widths(t) from the measures of its rows.
+std::vector<float> column_widths(const Table& t, const RowMeasures& m);
 
 inline constexpr float kHeaderRowHeight = 26.0f;
 inline constexpr float kRowHeight = 22.0f;

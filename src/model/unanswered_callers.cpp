@@ -89,6 +89,8 @@ std::vector<ViewBlock> build_unanswered_page(const Json& reply, bool only_still,
   std::vector<ViewBlock> blocks;
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
   blocks.push_back(SectionBlock{"Αναπάντητοι καλούντες", callback_summary(reply)});
-  blocks.push_back(TableBlock{unanswered_callers_table(reply, only_still, search)});
+  Table t = unanswered_callers_table(reply, only_still, search);
+  t.search = RowSearch::FirstCellExact;  // the summary page's copy is not searched
+  blocks.push_back(TableBlock{std::move(t)});
   return blocks;
 }

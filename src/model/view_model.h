@@ -1,5 +1,6 @@
 // The display blocks of a report page: sections, KPI cards, charts, tables, notes and
-// table groups. Plain data, built fresh from each reply by the report builders.
+// table groups. Plain data, built fresh from each reply by the report builders; a search
+// later narrows a table by selecting its rows (model/view_search.h).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,7 +29,13 @@ using Row = std::vector<Cell>;
 struct SortState {
   std::size_t column = 0;
   bool ascending = true;
+  bool operator==(const SortState&) const = default;
 };
+
+// How a page's search narrows a table: not at all; rows with a cell whose Unicode
+// lower-case text contains the lower-case search (the call lists); rows whose first cell
+// contains the search exactly, case kept (the unanswered callers).
+enum class RowSearch : std::uint8_t { None = 0, AnyCell = 1, FirstCellExact = 2 };
 
 // Every row, and the totals row, has exactly one cell per header, in header order.
 struct Table {
@@ -41,9 +48,31 @@ struct Table {
   float first_col_width = 190.0f;  // points
   bool heat = false;               // heat map: Heat cells are shaded, no row stripes
   bool call_list = false;          // rows get their own scroll area
+
+  // The rows shown, as indices into `rows` in display order; none: every row, in order.
+  // Everything that reads a table's rows reads them through it (shown_row).
+  std::optional<std::vector<std::uint32_t>> selection;
+  RowSearch search = RowSearch::None;
+  // When no table of the page shows a row, the page starts with this note (empty: none).
+  std::string note_when_page_empty;
+  // Every column's width for the rows shown, worked out when they change (column_widths
+  // of model/table_layout.h); empty when not worked out, and the drawing measures itself.
+  std::vector<float> widths;
 };
 
 Table new_table(std::string id, std::string title, std::vector<std::string> headers);
+
+// The rows shown and the i-th of them (i below shown_row_count).
+inline std::size_t shown_row_count(const Table& t) { return t.selection ? t.selection->size() : t.rows.size(); }
+inline const Row& shown_row(const Table& t, std::size_t i) { return t.rows[t.selection ? (*t.selection)[i] : i]; }
+template <typename F>
+void for_each_shown_row(const Table& t, F&& f) {
+  if (!t.selection) {
+    for (const Row& r : t.rows) f(r);
+  } else {
+    for (std::uint32_t i : *t.selection) f(t.rows[i]);
+  }
+}
 
 struct KpiCard {
   std::string label;
@@ -76,6 +105,9 @@ struct TableBlock {
 };
 struct NoteBlock {
   std::string text;
+  // A call list's count note: the number of calls of the list in the next block, which
+  // it counts when a search narrows that list. None for every other note.
+  std::optional<std::int64_t> list_total;
 };
 struct TableGroupBlock {
   std::vector<Table> tables;

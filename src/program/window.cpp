@@ -22,6 +22,7 @@
 #include "platform/audio.h"
 #include "platform/platform.h"
 #include "program/frame_stats.h"
+#include "program/redraw.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/style.h"
@@ -171,6 +172,8 @@ int run_window(std::chrono::steady_clock::time_point start) {
   apply_app_style();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 150");
+  Redraw redraw;
+  redraw.init();
 
   Uint32 wake_event = SDL_RegisterEvents(1);
   auto app = std::make_unique<AppHost>();
@@ -253,10 +256,8 @@ int run_window(std::chrono::steady_clock::time_point start) {
     if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {
       int dw = 0, dh = 0;
       SDL_GL_GetDrawableSize(window, &dw, &dh);
-      glViewport(0, 0, dw, dh);
-      glClearColor(0.97f, 0.97f, 0.97f, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT);
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+      // Measured and screenshot frames, and frames after input or exposure, are drawn whole.
+      const Redraw::Shown how = redraw.draw(ImGui::GetDrawData(), dw, dh, ui.screenshot || shown_stale || stats.active());
       if (stats.active()) stats.frame_end();
       if (!font_pixels_freed) {
         // The first frame uploaded the font texture; the atlas's own copy of it can go.
@@ -270,7 +271,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
         std::fflush(stderr);
         std::_Exit(ok ? 0 : 1);
       }
-      SDL_GL_SwapWindow(window);
+      if (how == Redraw::Shown::NeedsSwap) SDL_GL_SwapWindow(window);
       shown = drawn;
       shown_stale = false;
     }

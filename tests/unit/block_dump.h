@@ -12,7 +12,7 @@
 //     unanswered 3 4
 //   table id "title" width=190 [sort=N asc|desc] [heat] [call_list]
 //     headers "A" "B"
-//     row <cell> | <cell>
+//     row <cell> | <cell>      (the rows shown: a row selection is followed)
 //     totals <cell> | <cell>
 //   group
 //     table ...            (each table of the group, indented once more)
@@ -82,7 +82,8 @@ inline void table(std::string& out, const Table& t, const std::string& indent) {
   out += "\n" + indent + "  headers";
   for (const auto& h : t.headers) out += " " + quoted(h);
   out += "\n";
-  for (const auto& r : t.rows) out += indent + "  row " + row(r) + "\n";
+  // The rows as shown: through a search's selection when there is one.
+  for_each_shown_row(t, [&](const Row& r) { out += indent + "  row " + row(r) + "\n"; });
   if (t.totals) out += indent + "  totals " + row(*t.totals) + "\n";
 }
 

@@ -213,7 +213,9 @@ TEST(XlsxWorkbook, SheetNames) {
 TEST(XlsxWorkbook, NamesThatOnlyCaseTellsApartOpenInTheReader) {
   TempDir dir;
   std::vector<ViewBlock> view;
-  for (const char* t : {"Ομάδες", "ΟΜΆΔΕΣ", "History", "'Τ'", "Calls", "CALLS"}) view.push_back(TableBlock{titled(t)});
+  // Built in place: a TableBlock moved through a temporary variant draws a false GCC 12 alarm.
+  for (const char* t : {"Ομάδες", "ΟΜΆΔΕΣ", "History", "'Τ'", "Calls", "CALLS"})
+    view.emplace_back(std::in_place_type<TableBlock>, titled(t));
   auto path = dir.path / "names.xlsx";
   auto err = write_report_xlsx(view, "Σύνοψη", "", path);
   ASSERT_FALSE(err) << *err;
@@ -325,4 +327,24 @@ TEST(XlsxWorkbook, OwnerOnlyFiles) {
   ASSERT_EQ(::stat(open.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 #endif
+}
+
+// A searched and then sorted list: the sheet holds the rows shown, in their shown order,
+// not the table's kept rows.
+TEST(XlsxWorkbook, ASearchedSortedListExportsTheRowsShown) {
+  TempDir dir;
+  Table t = new_table("list", "Κλήσεις", {"Καλών", "Αναμονή"});
+  for (auto [name, wait] : std::vector<std::pair<const char*, double>>{
+           {"Κώστας", 5}, {"Μαρία", 50}, {"Κωστής", 20}, {"Νίκος", 7}, {"Κωνσταντίνα", 9}})
+    t.rows.push_back({text_cell(name), count_cell(wait)});
+  t.selection = std::vector<std::uint32_t>{0, 2, 4};  // the rows a search for "κω" leaves
+  sort_table_by_column(t, 1);                         // then a click: the longest wait first
+  auto path = dir.path / "t.xlsx";
+  ASSERT_FALSE(write_report_xlsx({TableBlock{t}}, "R", "P", path));
+  Json book = peer::read_with("xlsx_read.py", path);
+  const Json& s = list(book, "sheets")[0];
+  std::vector<std::string> order;
+  for (int r = 5; r <= 7; ++r) order.push_back(text(cell_at(s, r, 1), "v"));
+  EXPECT_EQ(order, (std::vector<std::string>{"Κωστής", "Κωνσταντίνα", "Κώστας"}));
+  EXPECT_EQ(int_num(s, "max_row"), 7);
 }

@@ -112,10 +112,11 @@ lxw_error write_sheet(lxw_worksheet* ws, const Table& t, const std::string& subt
     e = worksheet_write_string(ws, 3, static_cast<lxw_col_t>(j), t.headers[j].c_str(), f.at[FMT_HEADER]);
   }
   std::size_t r = 4;
-  for (const Row& row : t.rows) {
+  // The rows as shown: a search's selection, in the view's current order.
+  for (std::size_t i = 0; i < shown_row_count(t); ++i) {
     if (e != LXW_NO_ERROR) return e;
     if (r >= LXW_ROW_MAX) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
-    e = write_row(ws, static_cast<lxw_row_t>(r++), row, f, false);
+    e = write_row(ws, static_cast<lxw_row_t>(r++), shown_row(t, i), f, false);
   }
   if (e == LXW_NO_ERROR && t.totals) {
     if (r >= LXW_ROW_MAX) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;

@@ -12,7 +12,7 @@ void apply_feature_action(App& app, ReportAction& action) {
         if constexpr (std::is_same_v<T, act::RunReport>) {
           run_report(r, app.page, app.session.meta, job_context(app));
         } else if constexpr (std::is_same_v<T, act::RebuildView>) {
-          rebuild_report_view(r);
+          update_report_view(r);
         } else if constexpr (std::is_same_v<T, act::SortTable>) {
           apply_header_click(r, a.table, a.column);
         } else if constexpr (std::is_same_v<T, act::SaveReport>) {

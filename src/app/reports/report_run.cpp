@@ -138,11 +138,25 @@ void rebuild_report_view(ReportState& r) {
     r.view.reset();
     return;
   }
-  ReportInputs in;
-  in.search = trim_unicode(r.search_text);
+  LoadedReport& loaded = *r.loaded_report;
+  ReportInputs in;  // no search: the search only selects rows of this view
   in.only_not_answered_later = r.only_not_answered_later;
   in.grouping = r.traffic_grouping;
-  r.view = build_report_page(r.loaded_report->page, r.loaded_report->reply, in);
+  r.view = build_report_page(loaded.page, loaded.reply, in);
+  loaded.kept = KeptView{true, in.only_not_answered_later, in.grouping, index_view(*r.view)};
+  search_view(*r.view, loaded.kept.index, trim_unicode(r.search_text));
+}
+
+void update_report_view(ReportState& r) {
+  if (r.loaded_report && r.view) {
+    KeptView& kept = r.loaded_report->kept;
+    if (kept.built && kept.index.searched && kept.only_not_answered_later == r.only_not_answered_later &&
+        kept.grouping == r.traffic_grouping && index_matches(kept.index, *r.view)) {
+      search_view(*r.view, kept.index, trim_unicode(r.search_text));
+      return;
+    }
+  }
+  rebuild_report_view(r);
 }
 
 bool dashboard_refresh_due(const ReportState& r, Page page, Instant now) {

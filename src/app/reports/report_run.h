@@ -29,8 +29,12 @@ bool pdf_available(Page page, const Json& meta);
 // without a server client). The period text and body are kept for the reply.
 void run_report(ReportState& r, Page page, const Json& meta, const JobContext& ctx);
 
-// Rebuilds `view` from the loaded report with its own page's builder.
+// Rebuilds `view` from the loaded report with its own page's builder: built without the
+// search and indexed once (what a keystroke reuses, kept with the reply), then searched.
 void rebuild_report_view(ReportState& r);
+// After a local option changed: when only the search did, the kept view is searched
+// again without a rebuild; otherwise rebuild_report_view.
+void update_report_view(ReportState& r);
 
 // More than 60 s since the last report request, on the dashboard, for today, not loading.
 bool dashboard_refresh_due(const ReportState& r, Page page, Instant now);

@@ -15,6 +15,7 @@
 #include "model/pages.h"
 #include "model/report_inputs.h"
 #include "model/view_model.h"
+#include "model/view_search.h"
 
 // 0 today, 1 yesterday, 2 this week, 3 last week, 4 this month, 5 last month,
 // 6 this year, 7 last year, 8 custom. Weeks start on Monday.
@@ -46,12 +47,22 @@ struct ReportCriteria {
   std::optional<std::string> rgroup;
 };
 
+// What a search keystroke reuses of the view built from a reply: the index of its rows
+// (model/view_search.h) and the other options that view was built with.
+struct KeptView {
+  bool built = false;
+  bool only_not_answered_later = true;
+  TrafficGrouping grouping = TrafficGrouping::Hour;
+  ViewSearchIndex index;
+};
+
 // The last report that arrived, with what it was asked for.
 struct LoadedReport {
   Json reply;
   Page page = Page::Dashboard;
   std::string period_text;  // the criteria's period when the request was built
   Json request;             // the body that produced it
+  KeptView kept;            // goes with the reply it was made of
 };
 
 // The report request in flight: what its reply will be kept with.

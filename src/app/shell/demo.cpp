@@ -131,6 +131,7 @@ void setup_demo(App& app, const std::string& folder) {
   d.demo_shot = platform::env("ORVANTA_SHOT");
   app.ui.screenshot_run = d.demo_shot.has_value();
   if (auto scroll = platform::env("ORVANTA_SCROLL")) d.demo_scroll = parse_demo_float(*scroll);
+  if (auto scroll = platform::env("ORVANTA_LIST_SCROLL")) d.demo_list_scroll = parse_demo_float(*scroll);
   app.demo = d;
 }
 

@@ -10,6 +10,7 @@
 #include "app/reports/toolbar.h"
 #include "app/shell/navigation.h"
 #include "gui/widgets/style.h"
+#include "gui/widgets/table_ui.h"
 #include "gui/widgets/widgets.h"
 
 void report_header_ui(const ReportState& r, Page page) {
@@ -71,6 +72,7 @@ void report_page_ui(App& app, Actions& out) {
   ImGui::BeginChild("report_scroll", ImVec2(0, 0), false);
   // The demo's starting offset, held until its screenshot is taken.
   if (app.demo && app.demo->demo_scroll > 0 && !app.demo->demo_shot_taken) ImGui::SetScrollY(app.demo->demo_scroll);
+  set_demo_list_scroll(app.demo ? app.demo->demo_list_scroll : 0.0f);
   ReportBodyResult body = show_report(not_for_page, r.report_loading, r.view ? &*r.view : nullptr);
   ImGui::EndChild();
   if (body.link) out.push_back(act::OpenCallLink{*body.link});

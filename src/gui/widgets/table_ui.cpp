@@ -85,20 +85,27 @@ void body_row(const Row& row, std::size_t cols, bool totals, double heat_max, Ta
   }
 }
 
+float demo_list_scroll = 0.0f;
 }  // namespace
+
+void set_demo_list_scroll(float y) { demo_list_scroll = y; }
 
 TableEvent show_table(const Table& t, bool hide_title) {
   TableEvent ev;
   ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
   if (!hide_title && !t.title.empty()) bold_text(t.title, 15);
-  if (t.rows.empty()) {
+  const std::size_t shown = shown_row_count(t);
+  if (shown == 0) {
     label_colored(kNoData, colors::secondary);
     return ev;
   }
   const std::size_t cols = t.headers.size();
   if (cols == 0) return ev;
   const double heat_max = heat_maximum(t);
-  const std::vector<float> widths = column_widths(t);
+  // Report tables come with their widths worked out; other tables are small and measured here.
+  std::vector<float> measured;
+  if (t.widths.size() != cols) measured = column_widths(t);
+  const std::vector<float>& widths = t.widths.size() == cols ? t.widths : measured;
 
   const ImGuiStyle& st = ImGui::GetStyle();
   float total_w = 0;
@@ -112,13 +119,13 @@ TableEvent show_table(const Table& t, bool hide_title) {
   ImVec2 outer(0, 0);
   if (t.call_list) {
     flags |= ImGuiTableFlags_ScrollY;
-    outer = ImVec2(scroll_x ? avail : 0, call_list_height(t.rows.size()) + bar + 2);
+    outer = ImVec2(scroll_x ? avail : 0, call_list_height(shown) + bar + 2);
   }
   if (scroll_x) {
     // Too wide for the page: the grid scrolls sideways, at its full height unless a call list.
     flags |= ImGuiTableFlags_ScrollX;
     if (!t.call_list) {
-      float body = kRowHeight * static_cast<float>(t.rows.size()) + (t.totals ? kTotalsRowHeight : 0.0f);
+      float body = kRowHeight * static_cast<float>(shown) + (t.totals ? kTotalsRowHeight : 0.0f);
       outer = ImVec2(avail, kHeaderRowHeight + body + bar + 4);
     }
   }
@@ -138,14 +145,15 @@ TableEvent show_table(const Table& t, bool hide_title) {
       header_cell(t, i, ev);
     }
     if (t.call_list) {
+      if (demo_list_scroll > 0) ImGui::SetScrollY(demo_list_scroll);
       // Only the rows in view are laid out.
       ImGuiListClipper clipper;
-      clipper.Begin(static_cast<int>(t.rows.size()));
+      clipper.Begin(static_cast<int>(shown));
       while (clipper.Step())
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r)
-          body_row(t.rows[static_cast<std::size_t>(r)], cols, false, heat_max, ev);
+          body_row(shown_row(t, static_cast<std::size_t>(r)), cols, false, heat_max, ev);
     } else {
-      for (const Row& row : t.rows) body_row(row, cols, false, heat_max, ev);
+      for_each_shown_row(t, [&](const Row& row) { body_row(row, cols, false, heat_max, ev); });
       if (t.totals) body_row(*t.totals, cols, true, heat_max, ev);
     }
     ImGui::EndTable();

@@ -12,3 +12,6 @@ struct TableEvent {
   std::optional<std::string> link;
 };
 TableEvent show_table(const Table& table, bool hide_title);
+
+// The demo mode's measuring offset: every call list drawn is scrolled this far (0: left alone).
+void set_demo_list_scroll(float y);
