@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "call_replies.h"
 #include "model/by_agent_page.h"
 #include "model/direct_page.h"
 #include "base/json_read.h"
@@ -19,34 +20,10 @@
 #include "model/view_search.h"
 
 namespace {
+using namespace bench_replies;
 constexpr int kCalls = 100000;
-// One caller in ten carries this name; the search finds it in capitals.
-constexpr const char* kRareName = "Ζαχαρίου Ε.";
+// One caller in ten carries bench_replies::kRareName; the search finds it in capitals.
 constexpr const char* kSearch = "ΖΑΧΑΡΊΟΥ";
-
-std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
-
-std::string call_time(int i) {
-  return "2026-12-" + two(1 + i % 28) + "T" + two(8 + i % 10) + ":" + two(i % 60) + ":" + two((i * 7) % 60);
-}
-
-std::string caller_name(int i) { return i % 10 == 0 ? kRareName : (i % 3 ? "Παπαδόπουλος Γ." : "<unknown>"); }
-
-std::string answered_reply() {
-  static const char* ends[] = {"COMPLETECALLER", "COMPLETEAGENT", "TRANSFER"};
-  std::string s = R"({"sl":20,"kpis":{"n":110000,"ans":100000,"un":10000,"sl":80000,"aw":14,"mw":300,"at":190,"tt":19000000},)"
-                  R"("queues":[{"queue":"600","name":"Γραμματεία"},{"queue":"601","name":"Πωλήσεις"},)"
-                  R"({"queue":"1000","name":"Εξυπηρέτηση πελατών"}],"calls":[)";
-  for (int i = 0; i < kCalls; ++i) {
-    if (i) s += ',';
-    s += R"({"t":")" + call_time(i) + R"(","linkedid":"1796634300.)" + std::to_string(i) + R"(","queue":")" +
-         (i % 3 == 2 ? "1000" : std::to_string(600 + i % 3)) + R"(","caller":"+30)" + std::to_string(2100000000 + i) +
-         R"(","caller_name":")" + caller_name(i) + R"(","agent":")" + std::to_string(101 + i % 12) +
-         R"(","agent_name":"Μαρία Παπαδοπούλου","wait":)" + std::to_string(i % 90) + R"(,"talk":)" +
-         std::to_string(i % 4000) + R"(.5,"end":")" + ends[i % 3] + R"(","rec":)" + (i % 4 ? "true" : "false") + "}";
-  }
-  return s + "]}";
-}
 
 std::string direct_reply() {
   std::string s = R"({"calls":[)";
@@ -123,7 +100,7 @@ void run_search(benchmark::State& state, const std::string& text, PageBuilder bu
 }
 
 const std::string& answered_text() {
-  static const std::string s = answered_reply();
+  static const std::string s = answered_reply(kCalls);
   return s;
 }
 const std::string& direct_text() {
