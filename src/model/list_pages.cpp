@@ -33,8 +33,9 @@ void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t tot
   const auto all = static_cast<std::int64_t>(total);
   blocks.push_back(NoteBlock{list_count_text(static_cast<std::int64_t>(shown_row_count(table)), all), all});
   // Built in place: moving a whole TableBlock through a temporary variant draws a false
-  // GCC 12 maybe-uninitialized alarm.
-  blocks.emplace_back(std::in_place_type<TableBlock>, std::move(table));
+  // GCC 12 maybe-uninitialized alarm; the table is moved in afterwards, as an aggregate
+  // built from arguments in place is beyond some compilers still.
+  std::get<TableBlock>(blocks.emplace_back(std::in_place_type<TableBlock>)).table = std::move(table);
 }
 
 std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search) {
@@ -87,7 +88,7 @@ std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_v
   const Json& calls = list(reply, "calls");
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
-  blocks.emplace_back(std::in_place_type<TableBlock>, std::move(sum));  // see push_call_list
+  std::get<TableBlock>(blocks.emplace_back(std::in_place_type<TableBlock>)).table = std::move(sum);  // see push_call_list
   push_call_list(blocks,
                  build_list_table("lba_list", "Κλήσεις που κουδούνισαν χωρίς απάντηση",
                                   {"Ημερομηνία", "Εσωτερικό", "Τμήμα", "Καλών", "Φορές", "Αναμονή καλούντα", "Τελικά"},
