@@ -341,7 +341,9 @@ TEST(XlsxWorkbook, ASearchedSortedListExportsTheRowsShown) {
   sort_table_by_column(t, 1);                         // then a click: the longest wait first
   auto path = dir.path / "t.xlsx";
   ASSERT_FALSE(write_report_xlsx({TableBlock{t}}, "R", "P", path));
+  SKIP_WITHOUT_PEER();
   Json book = peer::read_with("xlsx_read.py", path);
+  ASSERT_EQ(list(book, "sheets").size(), 1u);
   const Json& s = list(book, "sheets")[0];
   std::vector<std::string> order;
   for (int r = 5; r <= 7; ++r) order.push_back(text(cell_at(s, r, 1), "v"));
