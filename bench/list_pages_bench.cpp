@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/reports/report_run.h"
 #include "call_replies.h"
 #include "model/by_agent_page.h"
 #include "model/direct_page.h"
@@ -155,6 +156,22 @@ void run_typing(benchmark::State& state, const std::string& text, PageBuilder bu
   state.counters["keystrokes_per_s"] = benchmark::Counter(5, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A reply arriving with its page made on the report worker: what is left for the
+// interface thread (the page taken over and shown with a search typed meanwhile).
+void run_arrival(benchmark::State& state, const std::string& text, Page page) {
+  const Json reply = Json::parse(text);
+  ReportState r;
+  r.search_text = kSearch;
+  for (auto _ : state) {
+    state.PauseTiming();
+    PreparedView prepared = prepare_view(page, reply, r.only_not_answered_later, r.traffic_grouping);
+    r.loaded_report = LoadedReport{reply, page, "", Json::object()};
+    state.ResumeTiming();
+    adopt_report_view(r, std::move(prepared));
+    benchmark::DoNotOptimize(r.view);
+  }
+}
+
 std::size_t heap_bytes() { return mallinfo2().uordblks; }
 
 // Bytes per call held: the parsed reply, the page's rows and cards, the search index.
@@ -190,10 +207,11 @@ struct ListPage {
   const char* name;
   const std::string& (*text)();
   PageBuilder build;
+  Page page;
 };
-const ListPage kListPages[] = {{"answered", answered_text, build_answered_list_page},
-                               {"direct", direct_text, build_direct_page},
-                               {"outgoing", outgoing_text, build_outgoing_page}};
+const ListPage kListPages[] = {{"answered", answered_text, build_answered_list_page, Page::AnsweredList},
+                               {"direct", direct_text, build_direct_page, Page::Direct},
+                               {"outgoing", outgoing_text, build_outgoing_page, Page::Outgoing}};
 
 // Registered by name so that the call count reads in it: BM_Keystroke/answered/100000.
 // BM_SearchRebuild is the whole page built again with the search, as a keystroke once did.
@@ -214,6 +232,9 @@ const ListPage kListPages[] = {{"answered", answered_text, build_answered_list_p
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_KeystrokeTyping/" + std::string(p.name) + calls).c_str(),
                                  [p](benchmark::State& s) { run_typing(s, p.text(), p.build); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_ReplyArrival/" + std::string(p.name) + calls).c_str(),
+                                 [p](benchmark::State& s) { run_arrival(s, p.text(), p.page); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("BM_Memory/" + std::string(p.name) + calls).c_str(),
                                  [p](benchmark::State& s) { run_memory(s, p.text(), p.build); })

@@ -1,5 +1,6 @@
 // The one result each worker sends back to the interface thread.
 #pragma once
+#include <any>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -22,6 +23,7 @@ struct LoginDone {
 struct ReportDone {
   Result<Json> result;
   std::uint64_t generation = 0;
+  std::any prepared;  // what the requester made of the reply on the worker; empty on failure
 };
 struct PdfDone {
   Result<DownloadedFile> result;

@@ -53,6 +53,7 @@ struct ReportJob {
   JobContext ctx;
   Json body;
   std::uint64_t generation;
+  ReportPrepare prepare;
 };
 struct BodyJob {
   JobContext ctx;
@@ -97,7 +98,15 @@ void login_thread(LoginJob job) { deliver(job.ctx, LoginDone{login_sequence(*job
 void logout_thread(std::shared_ptr<ApiClient> api) { logout(*api); }
 
 void report_request_thread(ReportJob job) {
-  deliver(job.ctx, ReportDone{post_json(*job.ctx.api, "/report", job.body), job.generation});
+  ReportDone done{post_json(*job.ctx.api, "/report", job.body), job.generation};
+  if (done.result && job.prepare) {
+    try {
+      done.prepared = job.prepare(done.result.value());
+    } catch (...) {
+      done.prepared.reset();  // the requester makes it itself
+    }
+  }
+  deliver(job.ctx, std::move(done));
 }
 
 void report_pdf_thread(BodyJob job) { deliver(job.ctx, PdfDone{post_json_download(*job.ctx.api, "/report/pdf", job.body)}); }
@@ -143,8 +152,8 @@ void start_logout(std::shared_ptr<ApiClient> api) {
   if (!start_detached([api] { logout_thread(api); })) set_bearer_token(*api, std::string());
 }
 
-void start_report_request(JobContext ctx, Json body, std::uint64_t generation) {
-  launch(ReportJob{std::move(ctx), std::move(body), generation}, report_request_thread,
+void start_report_request(JobContext ctx, Json body, std::uint64_t generation, ReportPrepare prepare) {
+  launch(ReportJob{std::move(ctx), std::move(body), generation, std::move(prepare)}, report_request_thread,
          [](const ReportJob& j, ApiError e) -> WorkerPayload { return ReportDone{std::move(e), j.generation}; });
 }
 

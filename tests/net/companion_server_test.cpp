@@ -2,9 +2,15 @@
 // report, an expired session, logout.
 #include <gtest/gtest.h>
 
+#include "app/reports/report_run.h"
 #include "app/shell/demo.h"
 
+#include <any>
+#include <stdexcept>
 #include <thread>
+
+#include "../unit/block_dump.h"
+#include "model/report_builders.h"
 
 #include "net/auth.h"
 #include "net/workers.h"
@@ -46,20 +52,30 @@ TEST(CompanionServer, FullSession) {
   EXPECT_EQ(list(meta, "queues"), list(demo_meta, "queues"));
   EXPECT_TRUE(flag(obj(meta, "me"), "can_act"));
 
-  start_report_request(ctx, Json::parse(R"({"type":"dashboard","from":"2024-01-01"})"), 3);
+  // The worker builds the page of the reply it received, with the options of the request.
+  start_report_request(ctx, Json::parse(R"({"type":"dashboard","from":"2024-01-01"})"), 3,
+                       report_preparer(ReportState{}, Page::Dashboard));
   m = rx.recv_for(15s);
   ASSERT_TRUE(m);
   auto& report = std::get<ReportDone>(m->payload);
   ASSERT_TRUE(report.result.ok()) << api_error_text(report.result.error());
   EXPECT_EQ(report.result.value(), load_demo_json(ORVANTA_SOURCE_DIR "/demo", "dashboard"));
   EXPECT_EQ(report.generation, 3u);
+  auto* prepared = std::any_cast<PreparedView>(&report.prepared);
+  ASSERT_TRUE(prepared);
+  EXPECT_TRUE(prepared->kept.built);
+  EXPECT_EQ(dump_blocks(prepared->view),
+            dump_blocks(build_report_page(Page::Dashboard, report.result.value(), ReportInputs{})));
 
-  // A report kind the demo folder has no reply for answers with an empty object.
-  start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4);
+  // A report kind the demo folder has no reply for answers with an empty object. A page
+  // that cannot be made on the worker (its builder throws) is left to the requester.
+  start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4,
+                       [](const Json&) -> std::any { throw std::runtime_error("no page"); });
   m = rx.recv_for(15s);
   ASSERT_TRUE(m);
   ASSERT_TRUE(std::get<ReportDone>(m->payload).result.ok());
   EXPECT_EQ(std::get<ReportDone>(m->payload).result.value(), Json::object());
+  EXPECT_FALSE(std::get<ReportDone>(m->payload).prepared.has_value());
 
   // The session expires: the next request is refused, the one after goes through again.
   ASSERT_TRUE(post_json(*api, "/_test/expire", Json::object()).ok());

@@ -5,12 +5,14 @@
 // keystroke path, which never searches a view kept for another reply or other options.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/dispatch.h"
 #include "app/reports/report_run.h"
 #include "block_dump.h"
 #include "model/format.h"
@@ -18,6 +20,7 @@
 #include "model/sort.h"
 #include "model/table_layout.h"
 #include "model/view_search.h"
+#include "test_app.h"
 
 namespace fs = std::filesystem;
 
@@ -221,4 +224,47 @@ TEST(ViewSearch, TheReportStateKeepsTheViewOnlyForItsReplyAndOptions) {
   r.search_text = "20";
   update_report_view(r);
   EXPECT_EQ(dump_blocks(*r.view), built(Page::AnsweredList, second, r));
+}
+
+// A reply's page made on the report worker, with the options of its request, is shown
+// with the search typed while the reply was on its way; made with an option that has
+// changed since, it is built again here.
+TEST(ViewSearch, APageMadeOnTheReportWorkerIsShownAsIfBuiltHere) {
+  auto golden = [](const char* file) {
+    return parse_json_or_null(read_file(fs::path(ORVANTA_TESTS_DIR) / "golden" / file));
+  };
+  auto built = [](const Json& reply, const ReportState& r) {
+    ReportInputs in;
+    in.search = trim_unicode(r.search_text);
+    in.only_not_answered_later = r.only_not_answered_later;
+    return dump_blocks(build_report_page(Page::UnansweredCallers, reply, in));
+  };
+  const Json reply = golden("unanswered_callers/full.reply.json");
+  // Made of another reply than the one delivered (never so in the program): which page
+  // is shown tells whether the worker's was taken.
+  const Json other = golden("unanswered_callers/empty.reply.json");
+  for (bool option_changed : {false, true}) {
+    SCOPED_TRACE(option_changed ? "an option changed meanwhile" : "the same options");
+    TestApp t;
+    ReportState& r = t->reports;
+    r.generation = 3;
+    r.run.page = Page::UnansweredCallers;
+    std::any made = report_preparer(r, Page::UnansweredCallers)(other);
+    ASSERT_NE(std::any_cast<PreparedView>(&made), nullptr);
+    r.search_text = " 69 ";
+    if (option_changed) r.only_not_answered_later = false;
+    ReportDone done{reply, 3};
+    done.prepared = std::move(made);
+    t.send(std::move(done));
+    poll_worker_results(*t);
+    ASSERT_TRUE(r.view);
+    ASSERT_NE(built(reply, r), built(other, r));
+    EXPECT_EQ(dump_blocks(*r.view), built(option_changed ? reply : other, r));
+    EXPECT_EQ(r.loaded_report->kept.only_not_answered_later, r.only_not_answered_later);
+    // The next keystroke searches what was kept.
+    r.search_text = "6";
+    update_report_view(r);
+    ASSERT_NE(built(reply, r), built(other, r));
+    EXPECT_EQ(dump_blocks(*r.view), built(option_changed ? reply : other, r));
+  }
 }

@@ -1,20 +1,31 @@
 // Results of report runs and PDF downloads.
+#include <any>
+
 #include "app/dispatch.h"
 #include "app/export/report_mail.h"
 #include "app/reports/report_run.h"
 #include "app/reports/toolbar.h"
+#include "base/free_later.h"
 #include "platform/platform.h"
 
 void apply_report_done(App& app, ReportDone& m) {
   ReportState& r = app.reports;
-  if (m.generation != r.generation) return;  // a newer request is in flight
+  if (m.generation != r.generation) {  // a newer request is in flight
+    free_in_background(std::move(m));
+    return;
+  }
   if (!m.result) {
     show_or_expire(app, m.result.error(), r.report_error);
     return;
   }
   app.status_line = "Ενημέρωση " + local_time_of_day();
+  if (r.loaded_report) free_in_background(std::move(*r.loaded_report));
   r.loaded_report = LoadedReport{std::move(m.result.value()), r.run.page, r.run.period_text, r.run.request};
-  rebuild_report_view(r);
+  // The worker has built the page (a big reply takes a good part of a second).
+  if (auto* prepared = std::any_cast<PreparedView>(&m.prepared))
+    adopt_report_view(r, std::move(*prepared));
+  else
+    rebuild_report_view(r);
 }
 
 void apply_pdf_done(App& app, PdfDone& m) {

@@ -1,9 +1,11 @@
 #include "app/reports/report_run.h"
 
+#include <any>
 #include <array>
 #include <cstdio>
 
 #include "app/reports/selection.h"
+#include "base/free_later.h"
 #include "model/collectors.h"
 #include "model/format.h"
 #include "model/report_builders.h"
@@ -130,7 +132,23 @@ void run_report(ReportState& r, Page page, const Json& meta, const JobContext& c
   Date today = local_today();
   r.run = ReportRun{page, period_label_for(c.period, c.from, c.to, today),
                     report_params(c, r.report_title, page, meta, today)};
-  start_report_request(ctx, r.run.request, r.generation);
+  start_report_request(ctx, r.run.request, r.generation, report_preparer(r, page));
+}
+
+PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_later, TrafficGrouping grouping) {
+  ReportInputs in;  // no search: the search only selects rows of this view
+  in.only_not_answered_later = only_not_answered_later;
+  in.grouping = grouping;
+  PreparedView p;
+  p.view = build_report_page(page, reply, in);
+  p.kept = KeptView{true, in.only_not_answered_later, in.grouping, index_view(p.view)};
+  return p;
+}
+
+ReportPrepare report_preparer(const ReportState& r, Page page) {
+  return [page, only = r.only_not_answered_later, grouping = r.traffic_grouping](const Json& reply) {
+    return std::any(prepare_view(page, reply, only, grouping));
+  };
 }
 
 void rebuild_report_view(ReportState& r) {
@@ -138,13 +156,24 @@ void rebuild_report_view(ReportState& r) {
     r.view.reset();
     return;
   }
-  LoadedReport& loaded = *r.loaded_report;
-  ReportInputs in;  // no search: the search only selects rows of this view
-  in.only_not_answered_later = r.only_not_answered_later;
-  in.grouping = r.traffic_grouping;
-  r.view = build_report_page(loaded.page, loaded.reply, in);
-  loaded.kept = KeptView{true, in.only_not_answered_later, in.grouping, index_view(*r.view)};
-  search_view(*r.view, loaded.kept.index, trim_unicode(r.search_text));
+  const LoadedReport& loaded = *r.loaded_report;
+  adopt_report_view(r, prepare_view(loaded.page, loaded.reply, r.only_not_answered_later, r.traffic_grouping));
+}
+
+void adopt_report_view(ReportState& r, PreparedView prepared) {
+  if (!r.loaded_report) {
+    r.view.reset();
+    return;
+  }
+  if (prepared.kept.only_not_answered_later != r.only_not_answered_later ||
+      prepared.kept.grouping != r.traffic_grouping) {
+    rebuild_report_view(r);  // an option changed while the page was made
+    return;
+  }
+  if (r.view) free_in_background(std::move(*r.view));
+  r.view = std::move(prepared.view);
+  r.loaded_report->kept = std::move(prepared.kept);
+  search_view(*r.view, r.loaded_report->kept.index, trim_unicode(r.search_text));
 }
 
 void update_report_view(ReportState& r) {

@@ -29,9 +29,22 @@ bool pdf_available(Page page, const Json& meta);
 // without a server client). The period text and body are kept for the reply.
 void run_report(ReportState& r, Page page, const Json& meta, const JobContext& ctx);
 
+// A reply's page built without the search and indexed, with the options it was built with.
+struct PreparedView {
+  std::vector<ViewBlock> view;
+  KeptView kept;
+};
+PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_later, TrafficGrouping grouping);
+// What the report worker makes of a reply of `page` with the options of `r` as they are
+// now: its PreparedView, so that a big reply is not built on the interface thread.
+ReportPrepare report_preparer(const ReportState& r, Page page);
+
 // Rebuilds `view` from the loaded report with its own page's builder: built without the
 // search and indexed once (what a keystroke reuses, kept with the reply), then searched.
 void rebuild_report_view(ReportState& r);
+// The same from a page prepared for the loaded report; rebuilt when the options it was
+// made with are no longer those of `r`.
+void adopt_report_view(ReportState& r, PreparedView prepared);
 // After a local option changed: when only the search did, the kept view is searched
 // again without a rebuild; otherwise rebuild_report_view.
 void update_report_view(ReportState& r);
