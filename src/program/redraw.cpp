@@ -35,7 +35,7 @@ using Rect = Redraw::Rect;
 constexpr float kNear = 6;
 constexpr std::size_t kMostAreas = 12, kManyAreas = 256;
 
-bool near(const Rect& a, const Rect& b) {
+bool nearby(const Rect& a, const Rect& b) {
   return a.x0 <= b.x1 + kNear && b.x0 <= a.x1 + kNear && a.y0 <= b.y1 + kNear && b.y0 <= a.y1 + kNear;
 }
 Rect unite(const Rect& a, const Rect& b) {
@@ -45,7 +45,7 @@ float area_of(const Rect& r) { return (r.x1 - r.x0) * (r.y1 - r.y0); }
 
 void add_area(std::vector<Rect>& rs, const Rect& r) {
   for (std::size_t i = rs.size(); i-- > 0;)  // newest first: a glyph's triangles come together
-    if (near(rs[i], r)) {
+    if (nearby(rs[i], r)) {
       rs[i] = unite(rs[i], r);
       return;
     }
@@ -65,7 +65,7 @@ void settle(std::vector<Rect>& rs) {
     bool joined = false;
     for (std::size_t i = 0; i < rs.size() && !joined; ++i)
       for (std::size_t j = i + 1; j < rs.size(); ++j)
-        if (near(rs[i], rs[j])) {
+        if (nearby(rs[i], rs[j])) {
           rs[i] = unite(rs[i], rs[j]);
           rs.erase(rs.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;
