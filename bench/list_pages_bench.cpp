@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/reports/report_run.h"
 #include "call_replies.h"
@@ -216,31 +217,28 @@ const ListPage kListPages[] = {{"answered", answered_text, build_answered_list_p
 // Registered by name so that the call count reads in it: BM_Keystroke/answered/100000.
 // BM_SearchRebuild is the whole page built again with the search, as a keystroke once did.
 [[maybe_unused]] const bool kRegistered = [] {
+  using Run = void (*)(benchmark::State&, const ListPage&);
+  struct Kind {
+    const char* name;
+    Run run;
+  };
+  static const Kind kinds[] = {
+      {"BM_Parse", [](benchmark::State& s, const ListPage& p) { run_parse(s, p.text()); }},
+      {"BM_KeepView", [](benchmark::State& s, const ListPage& p) { run_keep(s, p.text(), p.build); }},
+      {"BM_Keystroke", [](benchmark::State& s, const ListPage& p) { run_keystroke(s, p.text(), p.build); }},
+      {"BM_SearchRebuild", [](benchmark::State& s, const ListPage& p) { run_search(s, p.text(), p.build); }},
+      {"BM_KeystrokeTyping", [](benchmark::State& s, const ListPage& p) { run_typing(s, p.text(), p.build); }},
+      {"BM_ReplyArrival", [](benchmark::State& s, const ListPage& p) { run_arrival(s, p.text(), p.page); }},
+      {"BM_Memory", [](benchmark::State& s, const ListPage& p) { run_memory(s, p.text(), p.build); }},
+  };
   const std::string calls = "/" + std::to_string(kCalls);
-  for (const ListPage& p : kListPages) {
-    benchmark::RegisterBenchmark(("BM_Parse/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_parse(s, p.text()); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_KeepView/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_keep(s, p.text(), p.build); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Keystroke/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_keystroke(s, p.text(), p.build); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_SearchRebuild/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_search(s, p.text(), p.build); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_KeystrokeTyping/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_typing(s, p.text(), p.build); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_ReplyArrival/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_arrival(s, p.text(), p.page); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("BM_Memory/" + std::string(p.name) + calls).c_str(),
-                                 [p](benchmark::State& s) { run_memory(s, p.text(), p.build); })
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-  }
+  for (const ListPage& p : kListPages)
+    for (const Kind& k : kinds) {
+      auto* b = benchmark::RegisterBenchmark((std::string(k.name) + "/" + p.name + calls).c_str(),
+                                             [p, run = k.run](benchmark::State& s) { run(s, p); });
+      b->Unit(benchmark::kMillisecond);
+      if (std::string_view(k.name) == "BM_Memory") b->Iterations(1);  // the heap counted once
+    }
   return true;
 }();
 }  // namespace
