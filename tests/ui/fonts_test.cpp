@@ -24,6 +24,7 @@ class Fonts : public ::testing::Test {
     atlas = new ImFontAtlas();
     ASSERT_TRUE(install_fonts(atlas));
     ctx = ImGui::CreateContext(atlas);
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left where the tests run
   }
   static void TearDownTestSuite() {
     ImGui::DestroyContext(ctx);

@@ -23,6 +23,7 @@ class RecordingRowUi : public ::testing::Test {
     atlas = new ImFontAtlas();
     install_fonts(atlas);
     ctx = ImGui::CreateContext(atlas);
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini left where the tests run
   }
   static void TearDownTestSuite() {
     ImGui::DestroyContext(ctx);
