@@ -281,7 +281,7 @@ TEST_F(Audio, TheInterfaceNeverWaitsForTheAudioThread) {
 TEST_F(Audio, FailureTexts) {
   const Bytes good = sine_wav(0.2, 8000, 1);
   const Bytes mp3 = {0xFF, 0xFB, 0x90, 0x64, 0x00, 0x0F, 0xF0, 0x00, 0x00, 0x69, 0x00, 0x00};
-  const Bytes lying = riff({{"fmt ", fmt(1, 1, 8000, 2, 16)}, {"data", {1, 2, 3, 4}, 5000}});
+  const Bytes lying = riff({{"fmt ", fmt(1, 1, 8000, 4, 16)}, {"data", {1, 2, 3, 4}}});
   const Bytes empty = riff({{"fmt ", fmt(1, 1, 8000, 2, 16)}});
   struct Case {
     const char* name;
@@ -296,8 +296,8 @@ TEST_F(Audio, FailureTexts) {
       {"the device refuses to open", "disk", "/nonexistent-folder/out.raw", good, "Error opening the stream with the OS"},
       {"an MP3", "dummy", nullptr, mp3, "The format of the data has not been recognized."},
       {"a header that lies", "dummy", nullptr, lying,
-       "The stream contained malformed data and could not be decoded or demuxed: the \"data\" chunk at byte 36 "
-       "declares 5000 bytes, but only 4 follow"},
+       "The stream contained malformed data and could not be decoded or demuxed: the block size is 4 bytes, but 1 "
+       "channels of 2 bytes need 2"},
       {"nothing to play", "dummy", nullptr, empty, "No streams were found by the decoder."},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 // The WAVE reader against files written by sox, and against headers that lie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -241,6 +243,115 @@ TEST(WavDecoder, LayoutsAWriterMayChoose) {
   }
 }
 
+// Sizes that a recorder writing into a pipe, one still writing, or a copy cut short leave
+// behind: the samples there are played, whole frames only.
+TEST(WavDecoder, StreamedAndCutShortFilesPlayWhatIsThere) {
+  auto ramp = [](std::uint64_t f, int c) { return static_cast<int>(f) * 50 - 2000 + c * 3; };
+  const Bytes pcm = fmt(1, 1, 8000, 2, 16);
+  const Bytes mono = s16_samples(100, 1, ramp);
+  const Bytes stereo = s16_samples(100, 2, ramp);
+  Bytes odd = mono;
+  odd.push_back(0x7F);  // half a frame at the end
+  const Bytes list = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 2, 0, 0, 0, 'x', 0};
+  struct Case {
+    const char* name;
+    Bytes file;
+    int channels;
+    std::uint64_t frames;
+  };
+  const Case cases[] = {
+      {"RIFF and data sizes 0xFFFFFFFF (written into a pipe)",
+       riff({{"fmt ", pcm}, {"data", mono, 0xFFFFFFFF}}, 0xFFFFFFFF), 1, 100},
+      {"RIFF and data sizes 0 (still being written)", riff({{"fmt ", pcm}, {"data", mono, 0}}, 0), 1, 100},
+      {"RIFF size of the header alone, data size 0", riff({{"fmt ", pcm}, {"data", mono, 0}}, 36), 1, 100},
+      {"a chunk before the samples, sizes 0", riff({{"fmt ", pcm}, {"LIST", list}, {"data", mono, 0}}, 0), 1, 100},
+      {"stereo, data size 0xFFFFFFFF", riff({{"fmt ", fmt(1, 2, 8000, 4, 16)}, {"data", stereo, 0xFFFFFFFF}}), 2, 100},
+      {"a data size of 0x7FFFF000 (sox into a pipe)", riff({{"fmt ", pcm}, {"data", mono, 0x7FFFF000}}), 1, 100},
+      {"cut short inside the samples", riff({{"fmt ", pcm}, {"data", mono, 1000}}), 1, 100},
+      {"cut short inside a frame", riff({{"fmt ", pcm}, {"data", odd, 1000, false}}), 1, 100},
+      {"cut short inside a frame, size 0xFFFFFFFF", riff({{"fmt ", pcm}, {"data", odd, 0xFFFFFFFF, false}}), 1, 100},
+      {"a RIFF size smaller than the chunks", riff({{"fmt ", pcm}, {"data", mono}}, 20), 1, 100},
+      {"a RIFF size of 2", riff({{"fmt ", pcm}, {"data", mono}}, 2), 1, 100},
+      {"a RIFF size of 0 with true chunk sizes", riff({{"fmt ", pcm}, {"data", mono}}, 0), 1, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sound = decoded(c.file);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->channels(), c.channels);
+    ASSERT_EQ(sound->frame_count(), c.frames);
+    std::vector<float> all = read_all(*sound);
+    const auto ch = static_cast<std::size_t>(c.channels);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      ASSERT_EQ(all[i], static_cast<float>(ramp(i / ch, static_cast<int>(i % ch))) / 32768.0f) << i;
+  }
+}
+
+// Files ffmpeg wrote, kept in tests/fixtures/recordings (sox reads them at test time):
+//   ffmpeg_streamed_s16_8k.wav   ffmpeg -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=0.25"
+//                                  -c:a pcm_s16le -f wav pipe:1 > file   (RIFF and data sizes 0xFFFFFFFF)
+//   ffmpeg_streamed_alaw_8k.wav  the same with -c:a pcm_alaw
+//   ffmpeg_cut_short_s16_stereo_22k.wav
+//                                ffmpeg -f lavfi -i "sine=frequency=1000:sample_rate=22050:duration=0.1" -ac 2
+//                                  -c:a pcm_s16le -f wav full.wav; head -c 5001 full.wav > file
+//                                  (a "data" size of 8820 with 4923 bytes after it)
+TEST(WavDecoder, RecordingsFfmpegStreamedOrCutShort) {
+  struct Case {
+    const char* file;
+    int channels;
+    int rate;
+    WavEncoding encoding;
+    std::uint64_t frames;
+  };
+  const Case cases[] = {
+      {"ffmpeg_streamed_s16_8k.wav", 1, 8000, WavEncoding::SignedInt, 2000},
+      {"ffmpeg_streamed_alaw_8k.wav", 1, 8000, WavEncoding::ALaw, 2000},
+      {"ffmpeg_cut_short_s16_stereo_22k.wav", 2, 22050, WavEncoding::SignedInt, 1230},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::path path = fs::path(ORVANTA_TESTS_DIR) / "fixtures" / "recordings" / c.file;
+    Bytes bytes = read_file(path);
+    ASSERT_GT(bytes.size(), 100u);
+    auto sound = decoded(bytes);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->channels(), c.channels);
+    EXPECT_EQ(sound->sample_rate(), c.rate);
+    EXPECT_EQ(sound->format().encoding, c.encoding);
+    ASSERT_EQ(sound->frame_count(), c.frames);
+    std::vector<float> ours = read_all(*sound);
+
+    // The recorder's header as it stands while it still writes: both sizes 0. ffmpeg plays
+    // such a file to its end too (sox plays nothing of it).
+    Bytes zero = bytes;
+    std::fill(zero.begin() + 4, zero.begin() + 8, 0);
+    auto at = std::search(zero.begin(), zero.end(), std::begin("data"), std::end("data") - 1);
+    ASSERT_NE(at, zero.end());
+    std::fill(at + 4, at + 8, 0);
+    auto unfinished = decoded(zero);
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(read_all(*unfinished), ours);
+
+    if (!have_sox()) {
+      std::cout << "[  SKIPPED ] the comparison with sox: " << kNoSox << "\n";
+      continue;
+    }
+    fs::path raw = dir.path / "x.f32";
+    std::string back = "sox -D '" + path.string() + "' -t raw -e floating-point -b 32 '" + raw.string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(back.c_str()), 0) << back;
+    Bytes sox_bytes = read_file(raw);
+    ASSERT_EQ(sox_bytes.size(), ours.size() * 4);
+    double worst = 0;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      float theirs;
+      std::memcpy(&theirs, sox_bytes.data() + i * 4, 4);
+      worst = std::max(worst, static_cast<double>(std::abs(ours[i] - theirs)));
+    }
+    EXPECT_LE(worst, 1e-6);
+  }
+}
+
 TEST(WavDecoder, HostileHeadersAreRefused) {
   const Bytes pcm = fmt(1, 1, 8000, 2, 16);
   const Bytes samples(200, 0x11);
@@ -263,14 +374,17 @@ TEST(WavDecoder, HostileHeadersAreRefused) {
       {"16-bit floats", riff({{"fmt ", fmt(3, 1, 8000, 2, 16)}, {"data", samples}}), kUnrecognised},
       {"16-bit A-law", riff({{"fmt ", fmt(6, 1, 8000, 2, 16)}, {"data", samples}}), kUnrecognised},
       // Headers that contradict themselves or the size of the file.
-      {"data size past the end", riff({{"fmt ", pcm}, {"data", samples, 1000}}),
-       kMalformed + "the \"data\" chunk at byte 36 declares 1000 bytes, but only 200 follow"},
-      {"data size of 4 GiB", riff({{"fmt ", pcm}, {"data", samples, 0xFFFFFFFF}}),
-       kMalformed + "the \"data\" chunk at byte 36 declares 4294967295 bytes, but only 200 follow"},
       {"a chunk before fmt runs past the end", riff({{"LIST", {1, 2}, 0xFFFFFFF0}, {"fmt ", pcm}, {"data", samples}}),
        kMalformed + "the \"LIST\" chunk at byte 12 declares 4294967280 bytes, but only 234 follow"},
       {"a chunk id of control bytes", riff({{std::string("\x01\x02\xff", 3) + "x", {1, 2}, 1000}, {"fmt ", pcm}}),
        kMalformed + "the \"???x\" chunk at byte 12 declares 1000 bytes, but only 26 follow"},
+      {"a file cut short inside its fmt chunk",
+       [&] {
+         Bytes b = riff({{"fmt ", pcm}});
+         b.resize(30);
+         return b;
+       }(),
+       kMalformed + "the \"fmt \" chunk at byte 12 declares 16 bytes, but only 10 follow"},
       {"the file ends inside a chunk header",
        [&] {
          Bytes b = riff({{"fmt ", pcm}});
@@ -279,8 +393,6 @@ TEST(WavDecoder, HostileHeadersAreRefused) {
          return b;
        }(),
        kMalformed + "the data ends inside the header of a chunk at byte 36"},
-      {"RIFF size too small", riff({{"fmt ", pcm}, {"data", samples}}, 2),
-       kMalformed + "the RIFF size is 2 bytes; a WAVE form needs 4"},
       {"no fmt chunk", riff({{"data", samples}}), kMalformed + "the file has no fmt chunk"},
       {"fmt chunk too short", riff({{"fmt ", Bytes(pcm.begin(), pcm.begin() + 14)}, {"data", samples}}),
        kMalformed + "the fmt chunk is 14 bytes long; at least 16 are needed"},
@@ -310,7 +422,12 @@ TEST(WavDecoder, HostileHeadersAreRefused) {
       {"a megahertz sample rate", riff({{"fmt ", fmt(1, 1, 1000000, 2, 16)}, {"data", samples}}),
        kLimit + "a sample rate of 1000000 Hz is above the limit of 768000 Hz"},
       {"no data chunk", riff({{"fmt ", pcm}, {"LIST", {1, 2, 3, 4}}}), kNoStreams},
+      {"a file cut short before its data", riff({{"fmt ", pcm}}), kNoStreams},
       {"an empty data chunk", riff({{"fmt ", pcm}, {"data", {}}}), kNoStreams},
+      {"an empty data chunk before other chunks", riff({{"fmt ", pcm}, {"data", {}}, {"LIST", {1, 2, 3}}}), kNoStreams},
+      {"an empty data chunk before the fmt chunk", riff({{"data", {}}, {"fmt ", pcm}}), kNoStreams},
+      {"a streamed header and nothing after it", riff({{"fmt ", pcm}, {"data", {}, 0xFFFFFFFF}}, 0xFFFFFFFF),
+       kNoStreams},
       {"less than one frame", riff({{"fmt ", pcm}, {"data", {1}}}), kNoStreams},
   };
   for (const auto& c : cases) {

@@ -160,6 +160,22 @@ float limited(float v) {
   return v == v ? v : 0.0f;  // NaN plays as silence
 }
 
+// Whether the bytes [from, end) are whole chunks, one after the other, to the end: each
+// with an id of printable characters and a size that fits. Samples never look like that.
+bool only_chunks_follow(const unsigned char* b, std::uint64_t from, std::uint64_t end) {
+  if (from >= end) return false;  // nothing follows: the samples (none) are the last chunk
+  std::uint64_t pos = from;
+  while (pos < end) {
+    if (end - pos < 8) return end - pos == 1;  // a pad byte may close the last one
+    for (int i = 0; i < 4; ++i)
+      if (b[pos + i] < 0x20 || b[pos + i] >= 0x7F) return false;
+    std::uint64_t chunk_size = u32(b + pos + 4);
+    if (chunk_size > end - pos - 8) return false;
+    pos += 8 + chunk_size + (chunk_size & 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 WavSound::WavSound(SharedBytes bytes, std::size_t data_offset, WavFormat format)
@@ -229,10 +245,10 @@ std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(SharedBytes shar
   const unsigned char* b = bytes.data();
   if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
     return std::string(kUnrecognised);
-  // The chunks end where the RIFF size says, unless that lies past the data we have.
-  std::uint64_t riff_size = u32(b + 4);
-  if (riff_size < 4) return malformed("the RIFF size is " + std::to_string(riff_size) + " bytes; a WAVE form needs 4");
-  const std::uint64_t end = std::min(size, 8 + riff_size);
+  // The RIFF size is not trusted either way: a recorder writing into a pipe leaves
+  // 0xFFFFFFFF there, one still writing leaves 0 or the size of the header alone, and a file
+  // cut short holds less than it says. The chunks end where the bytes end.
+  const std::uint64_t end = size;
 
   std::optional<FmtChunk> fmt;
   bool extensible = false;
@@ -247,17 +263,25 @@ std::variant<std::unique_ptr<WavSound>, std::string> decode_wav(SharedBytes shar
     const unsigned char* header = b + pos;
     std::uint64_t chunk_size = u32(header + 4);
     std::uint64_t body = pos + 8;
-    if (chunk_size > end - body)
+    std::uint64_t left = end - body;
+    if (std::memcmp(header, "data", 4) == 0 && !data_offset) {
+      // Samples to the end of the file: a size past it (cut short, or a placeholder such
+      // as 0x7FFFF000), or 0xFFFFFFFF or 0 when no chunks follow the samples.
+      bool placeholder = chunk_size == 0xFFFFFFFF || chunk_size == 0;
+      data_offset = body;
+      if (chunk_size > left || (placeholder && !only_chunks_follow(b, body, end))) {
+        data_size = left;
+        break;
+      }
+      data_size = chunk_size;
+    } else if (chunk_size > left) {
       return malformed("the \"" + chunk_name(header) + "\" chunk at byte " + std::to_string(pos) + " declares " +
-                       std::to_string(chunk_size) + " bytes, but only " + std::to_string(end - body) + " follow");
-    if (std::memcmp(header, "fmt ", 4) == 0 && !fmt) {
+                       std::to_string(chunk_size) + " bytes, but only " + std::to_string(left) + " follow");
+    } else if (std::memcmp(header, "fmt ", 4) == 0 && !fmt) {
       auto read = read_fmt(b + body, static_cast<std::uint32_t>(chunk_size));
       if (auto* text = std::get_if<std::string>(&read)) return std::move(*text);
       fmt = std::get<FmtChunk>(read);
       extensible = u16(b + body) == kTagExtensible;
-    } else if (std::memcmp(header, "data", 4) == 0 && !data_offset) {
-      data_offset = body;
-      data_size = chunk_size;
     }
     pos = body + chunk_size + (chunk_size & 1);  // chunks of odd size are padded
   }

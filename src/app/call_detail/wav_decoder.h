@@ -38,8 +38,10 @@ class WavSound final : public PcmSource {
   WavFormat format_;
 };
 
-// Reads the header of a WAVE file held in `bytes` (kept by the sound). On failure, the
-// text for the user:
+// Reads the header of a WAVE file held in `bytes` (kept by the sound). Recordings streamed
+// or cut short play what is there: the RIFF size is ignored, and a "data" size past the end
+// of the file, or 0xFFFFFFFF or 0 with no chunk after the samples, means "to the end of the
+// file" (whole frames). On failure, the text for the user:
 //   not RIFF/WAVE, or samples of another kind   "The format of the data has not been recognized."
 //   a header that contradicts itself or the size "The stream contained malformed data ...: {reason}"
 //   a sample rate above 768 kHz                  "A default or user-defined limit was reached ...: {reason}"
