@@ -1,7 +1,9 @@
 // Sound output on SDL2. Every sound opens the default device for itself; the device's own
-// thread pulls samples from the sound and converts them with an SDL_AudioStream. The
-// interface thread only reads and writes atomics. SDL_CloseAudioDevice waits for the
-// device thread (about two buffers, ~50 ms), so devices are closed on a closing thread.
+// thread pulls samples from the sound, brings them to the device's rate with our own
+// resampler (SDL_AudioStream loses frames when it resamples) and leaves the channels and
+// the sample format to an SDL_AudioStream at that one rate. The interface thread only
+// reads and writes atomics. SDL_CloseAudioDevice waits for the device thread (about two
+// buffers, ~50 ms), so devices are closed on a closing thread.
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/resampler.h"
 
 namespace {
 
@@ -27,27 +30,24 @@ const char* const kNotPlayable = "The sound declares no channels or no sample ra
 
 constexpr int kBufferFrames = 1024;       // ~21 ms at 48 kHz
 constexpr int kMaxStreamChannels = 8;     // SDL_AudioStream takes no more; wider sounds are mixed to mono
-constexpr std::size_t kMaxReadValues = 65536;
-constexpr std::size_t kMaxReadFrames = 4096;
+constexpr std::size_t kMaxPullValues = 16384;
+constexpr std::size_t kMaxPullFrames = 4096;
 
 // What the device thread plays. Fixed before the device is unpaused; the atomics are the
 // controls shared with the interface thread.
 struct Playback {
   std::unique_ptr<PcmSource> sound;
-  SDL_AudioStream* stream = nullptr;
+  std::unique_ptr<Resampler> resampler;  // the sound at the device's rate
+  SDL_AudioStream* stream = nullptr;     // to the device's channels and format, same rate
   std::uint64_t frames = 0;
-  int channels = 0;
   int rate = 0;
-  bool mix_to_mono = false;
-  int device_rate = 0;
   int device_frame_bytes = 0;
   Uint8 silence = 0;
   std::size_t chunk_frames = 1;
-  std::vector<float> read_buffer;
-  std::vector<float> mono_buffer;
+  std::vector<float> pull_buffer;
 
   // Device thread only.
-  std::uint64_t cursor = 0;  // next frame to hand to the stream
+  std::uint64_t handed = 0;  // device-rate frames handed to the stream since the last seek
   bool flushed = false;
 
   std::atomic<bool> paused{false};
@@ -143,32 +143,20 @@ void release(std::unique_ptr<AudioDevice> device) {
   device.reset();  // no thread to be had: close here
 }
 
+// The frame of the sound being heard: what was handed over less what the stream still holds.
 void publish_position(Playback& p) {
   int queued = SDL_AudioStreamAvailable(p.stream);
-  double queued_frames = queued > 0 ? static_cast<double>(queued / p.device_frame_bytes) : 0.0;
-  auto in_sound = static_cast<std::uint64_t>(queued_frames * p.rate / p.device_rate);
-  p.played.store(p.cursor > in_sound ? p.cursor - in_sound : 0, std::memory_order_release);
+  auto held = static_cast<std::uint64_t>(queued > 0 ? queued / p.device_frame_bytes : 0);
+  p.played.store(p.resampler->source_frame(p.handed > held ? p.handed - held : 0), std::memory_order_release);
 }
 
-// Hands the stream about as many frames of the sound as `device_frames` of output need.
+// Hands the stream as many device-rate frames as `device_frames` of output need.
 bool feed(Playback& p, std::size_t device_frames) {
-  double need = static_cast<double>(device_frames) * p.rate / p.device_rate;
-  std::size_t n = need >= static_cast<double>(p.chunk_frames) ? p.chunk_frames : static_cast<std::size_t>(need) + 1;
-  n = static_cast<std::size_t>(std::min<std::uint64_t>(n, p.frames - p.cursor));
-  p.sound->read(p.cursor, n, p.read_buffer.data());
-  const float* data = p.read_buffer.data();
-  std::size_t values = n * static_cast<std::size_t>(p.channels);
-  if (p.mix_to_mono) {
-    for (std::size_t f = 0; f < n; ++f) {
-      float sum = 0;
-      for (int c = 0; c < p.channels; ++c) sum += data[f * static_cast<std::size_t>(p.channels) + static_cast<std::size_t>(c)];
-      p.mono_buffer[f] = sum / static_cast<float>(p.channels);
-    }
-    data = p.mono_buffer.data();
-    values = n;
-  }
-  if (SDL_AudioStreamPut(p.stream, data, static_cast<int>(values * sizeof(float))) != 0) return false;
-  p.cursor += n;
+  std::size_t n = std::clamp<std::size_t>(device_frames, 1, p.chunk_frames);
+  n = p.resampler->pull(p.pull_buffer.data(), n);
+  std::size_t values = n * static_cast<std::size_t>(p.resampler->channels());
+  if (SDL_AudioStreamPut(p.stream, p.pull_buffer.data(), static_cast<int>(values * sizeof(float))) != 0) return false;
+  p.handed += n;
   return true;
 }
 
@@ -179,16 +167,16 @@ int produce(Playback& p, Uint8* out, int len) {
     if (got < 0) break;
     written += got;
     if (written >= len) break;
-    if (p.cursor < p.frames) {
+    if (p.resampler->remaining() > 0) {
       if (!feed(p, static_cast<std::size_t>((len - written) / p.device_frame_bytes))) break;
     } else if (!p.flushed) {
-      p.flushed = true;  // the resampler gives back what it still holds
+      p.flushed = true;  // the stream gives back what it still holds
       if (SDL_AudioStreamFlush(p.stream) != 0) break;
     } else {
       break;
     }
   }
-  if (p.cursor >= p.frames && p.flushed && SDL_AudioStreamAvailable(p.stream) == 0) {
+  if (p.resampler->remaining() == 0 && p.flushed && SDL_AudioStreamAvailable(p.stream) == 0) {
     p.played.store(p.frames, std::memory_order_release);
     p.ended.store(true, std::memory_order_release);
   } else {
@@ -205,9 +193,11 @@ void fill(void* user, Uint8* out, int len) {
     std::int64_t seek = p.seek_to.load(std::memory_order_acquire);
     if (seek >= 0) {
       SDL_AudioStreamClear(p.stream);
-      p.cursor = std::min<std::uint64_t>(static_cast<std::uint64_t>(seek), p.frames);
+      std::uint64_t at = std::min<std::uint64_t>(static_cast<std::uint64_t>(seek), p.frames);
+      p.resampler->restart(at);
+      p.handed = 0;
       p.flushed = false;
-      p.played.store(p.cursor, std::memory_order_release);
+      p.played.store(at, std::memory_order_release);
       p.ended.store(false, std::memory_order_release);
       // A newer request that came in meanwhile stays for the next callback.
       p.seek_to.compare_exchange_strong(seek, -1, std::memory_order_acq_rel);
@@ -322,22 +312,21 @@ std::variant<AudioPlayer, std::string> start_playback(AudioOutput output, std::u
   }
   const SDL_AudioSpec& format_of_device = device->format_of_device;
   Playback& p = *device->playback;
-  p.channels = sound->channels();
   p.rate = sound->sample_rate();
   p.frames = sound->frame_count();
-  p.mix_to_mono = p.channels > kMaxStreamChannels;
-  p.stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(p.mix_to_mono ? 1 : p.channels), p.rate, format_of_device.format,
-                                format_of_device.channels, format_of_device.freq);
+  bool mix_to_mono = sound->channels() > kMaxStreamChannels;
+  p.resampler = std::make_unique<Resampler>(*sound, format_of_device.freq, mix_to_mono);
+  int channels = p.resampler->channels();
+  // The rate is ours already: the stream converts nothing in time, so it loses nothing.
+  p.stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels), format_of_device.freq,
+                                format_of_device.format, format_of_device.channels, format_of_device.freq);
   if (!p.stream) {
     release(std::move(device));
     return std::string(kFormatUnsupported);
   }
-  p.device_rate = format_of_device.freq;
   p.device_frame_bytes = static_cast<int>(SDL_AUDIO_BITSIZE(format_of_device.format) / 8) * format_of_device.channels;
-  auto channels = static_cast<std::size_t>(p.channels);
-  p.chunk_frames = std::max<std::size_t>(1, std::min(kMaxReadFrames, kMaxReadValues / channels));
-  p.read_buffer.assign(p.chunk_frames * channels, 0.0f);
-  if (p.mix_to_mono) p.mono_buffer.assign(p.chunk_frames, 0.0f);
+  p.chunk_frames = std::max<std::size_t>(1, std::min(kMaxPullFrames, kMaxPullValues / static_cast<std::size_t>(channels)));
+  p.pull_buffer.assign(p.chunk_frames * static_cast<std::size_t>(channels), 0.0f);
   std::optional<double> total = static_cast<double>(p.frames) / p.rate;
   p.sound = std::move(sound);
 

@@ -3,6 +3,7 @@
 // a file. Waits poll with generous limits; nothing depends on how long a sleep lasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -83,6 +84,7 @@ class Audio : public ::testing::Test {
     EXPECT_TRUE(finish_audio(30));
     test_env::set("SDL_AUDIODRIVER", "dummy");
     test_env::unset("SDL_DISKAUDIOFILE");
+    test_env::unset("SDL_DISKAUDIODELAY");
   }
 };
 
@@ -166,6 +168,99 @@ TEST_F(Audio, TheDeviceGetsTheSamplesOfTheSound) {
   EXPECT_EQ(wrong, 0u);
   EXPECT_TRUE(std::all_of(played.begin() + static_cast<std::ptrdiff_t>(at + frames * 2), played.end(),
                           [](float v) { return v == 0.0f; }));
+}
+
+namespace {
+bool have_sox() {
+#ifdef _WIN32
+  return false;  // Wine starts no Linux programs
+#else
+  static const bool ok = std::system("sox --version >/dev/null 2>&1") == 0;
+  return ok;
+#endif
+}
+
+Bytes read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The period, in frames, of a tone around `level`: a straight line fitted through the
+// times (interpolated between frames) at which it rises through that level.
+double period_of(const std::vector<float>& v, std::size_t from, std::size_t to, float level) {
+  std::vector<double> times;
+  for (std::size_t i = from + 1; i < to; ++i)
+    if (v[i - 1] < level && v[i] >= level) times.push_back(static_cast<double>(i - 1) + (level - v[i - 1]) / (v[i] - v[i - 1]));
+  if (times.size() < 3) return 0;
+  double n = static_cast<double>(times.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    double x = static_cast<double>(k);
+    sx += x;
+    sy += times[k];
+    sxx += x * x;
+    sxy += x * times[k];
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+}  // namespace
+
+// Tones sox made at the rates recordings come in, played through SDL's disk driver (which
+// takes the 48 kHz stereo floats the player asks for when the driver names no preference;
+// SDL_DISKAUDIODELAY makes it write faster than real time): every frame the ratio gives
+// reaches the device, none more, the tone is at its own frequency, and the samples are
+// what sox's own resampler makes of the file.
+TEST_F(Audio, EveryFrameReachesTheDeviceAtEveryRate) {
+  if (!have_sox()) GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
+  use_driver("disk");
+  test_env::set("SDL_DISKAUDIODELAY", "1");
+  TempDir dir;
+  for (int rate : {8000, 22050, 44100, 48000}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz");
+    fs::path wav = dir.path / "tone.wav";
+    fs::path ref = dir.path / "ref.f32";
+    fs::path out = dir.path / ("out" + std::to_string(rate) + ".raw");
+    // 1 kHz at 0.4 around 0.5: the tone never touches the silence around it.
+    std::string make = "sox -D -r " + std::to_string(rate) + " -c 1 -n -b 16 -e signed-integer '" + wav.string() +
+                       "' synth 0.75 sine 1000 vol 0.4 dcshift 0.5";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    std::string resample = "sox -D '" + wav.string() + "' -t raw -e floating-point -b 32 -r 48000 '" + ref.string() + "'";
+    ASSERT_EQ(std::system(resample.c_str()), 0) << resample;
+    Bytes file = read_bytes(wav);
+    const std::uint64_t frames = (file.size() - 44) / 2;
+    const std::uint64_t due = (frames * 48000 + static_cast<std::uint64_t>(rate) - 1) / static_cast<std::uint64_t>(rate);
+
+    test_env::set("SDL_DISKAUDIOFILE", out);
+    {
+      auto p = started(play_audio_bytes(file, "x"));
+      ASSERT_TRUE(p);
+      ASSERT_TRUE(wait_until([&] { return p->is_empty(); }));
+      EXPECT_DOUBLE_EQ(p->position(), static_cast<double>(frames) / rate);
+    }
+    ASSERT_TRUE(finish_audio(30));
+    std::vector<float> played = read_floats(out);
+    ASSERT_EQ(played.size() % 2, 0u);
+    std::vector<float> left;
+    for (std::size_t i = 0; i < played.size(); i += 2) {
+      ASSERT_EQ(played[i], played[i + 1]) << "both channels carry the one of the file";
+      left.push_back(played[i]);
+    }
+    auto first = std::find_if(left.begin(), left.end(), [](float v) { return v != 0.0f; });
+    ASSERT_NE(first, left.end());
+    auto last = std::find_if(left.rbegin(), left.rend(), [](float v) { return v != 0.0f; });
+    const auto at = static_cast<std::size_t>(first - left.begin());
+    const auto count = static_cast<std::uint64_t>(left.rend() - last) - at;
+    EXPECT_EQ(count, due) << "frames at the device";
+
+    double period = period_of(left, at + 100, at + static_cast<std::size_t>(count) - 100, 0.5f);
+    EXPECT_NEAR(period, 48.0, 48.0 * 1e-6) << "a tone of 1 kHz at 48 kHz";
+
+    std::vector<float> theirs = read_floats(ref);
+    ASSERT_GE(theirs.size() + 2, due);
+    double worst = 0;
+    for (std::size_t j = 200; j + 200 < std::min<std::size_t>(theirs.size(), due); ++j)
+      worst = std::max(worst, static_cast<double>(std::abs(left[at + j] - theirs[j])));
+    EXPECT_LT(worst, 1.2e-3) << "against sox's resampling";
+  }
 }
 
 TEST_F(Audio, TwoSoundsPlayAtOnceAndStopApart) {
