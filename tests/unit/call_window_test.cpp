@@ -4,9 +4,15 @@
 // so every request shows up at once as a message there; results are sent by the tests.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "app/actions.h"
 #include "app/call_detail/call_window.h"
@@ -349,6 +355,59 @@ TEST_F(CallWindow, SavingTheRecording) {
   EXPECT_EQ(t->reports.report_error.rfind("Αποθήκευση: ", 0), 0u) << t->reports.report_error;
   EXPECT_GT(t->reports.report_error.size(), std::string("Αποθήκευση: ").size());
   EXPECT_TRUE(t->call.open_call && call().recording) << "the window and the recording stay";
+}
+
+// Saving over a file that is there: the new bytes go into a file beside it, renamed over
+// it once whole. A write that fails half way (a full disk; here a limit on file sizes)
+// leaves the old file as it was and says why in the report error line.
+TEST_F(CallWindow, SavingOverAnExistingFileKeepsItWholeWhenTheWriteFails) {
+  auto folder = t.dir / "recordings";
+  std::filesystem::create_directories(folder);
+  auto out = folder / "17.2.wav";
+  const std::string old_bytes(6000, 'o');
+  std::ofstream(out, std::ios::binary) << old_bytes;
+  platform::set_file_dialog_for_tests([&](const platform::FileDialog&) { return std::optional(out); });
+  open("rec:17.2");
+  deliver(CallDetailDone{"17.2", reply(true)});
+  DownloadedFile file = wav_file(0.5);  // 8,044 bytes
+  const auto bytes = file.bytes;
+  deliver(RecordingDone{"17.2", std::move(file)});
+  ASSERT_TRUE(call().recording);
+  auto contents = [&] {
+    std::ifstream in(out, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) n.push_back(e.path().filename().string());
+    return n;
+  };
+
+#ifndef _WIN32
+  {
+    // Files may grow to 4,096 bytes: the write stops half way with EFBIG.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    window({.save = true});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+  }
+  EXPECT_EQ(t->reports.report_error, "Αποθήκευση: " + std::string(std::strerror(EFBIG)));
+  EXPECT_EQ(t->status_line, "");
+  EXPECT_EQ(contents(), old_bytes) << "the old recording stays whole";
+  EXPECT_EQ(names(), std::vector<std::string>{"17.2.wav"}) << "no half-written file is left beside it";
+#endif
+
+  t->reports.report_error.clear();
+  window({.save = true});
+  EXPECT_EQ(t->reports.report_error, "");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(out));
+  EXPECT_EQ(contents(), std::string(bytes.begin(), bytes.end()));
+  EXPECT_EQ(names(), std::vector<std::string>{"17.2.wav"});
 }
 
 TEST_F(CallWindow, RequestsApplyInTheirOrder) {

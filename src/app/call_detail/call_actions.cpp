@@ -14,7 +14,8 @@ void save_recording(App& app) {
   if (!path) return;
   std::string_view bytes;
   if (rec.bytes) bytes = {reinterpret_cast<const char*>(rec.bytes->data()), rec.bytes->size()};
-  if (auto err = platform::write_file(*path, bytes))
+  // Written beside the chosen file and renamed over it: a failed write leaves the old one whole.
+  if (auto err = platform::replace_file(*path, bytes))
     app.reports.report_error = "Αποθήκευση: " + *err;
   else
     app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
