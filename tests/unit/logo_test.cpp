@@ -5,13 +5,21 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <tuple>
+#include <optional>
 
 #include "app/admin/logo.h"
 #include "app/export/base64.h"
 #include "platform/platform.h"
 #include "test_env.h"
+
+// stb_image_write's deflate, exported by libstb but declared only in its implementation.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
 
 namespace {
 void append(void* context, void* data, int size) {
@@ -64,6 +72,56 @@ std::string jpeg_claiming(std::string jpeg, std::uint16_t w, std::uint16_t h) {
   jpeg[sof + 7] = static_cast<char>(w >> 8);
   jpeg[sof + 8] = static_cast<char>(w & 0xFF);
   return jpeg;
+}
+
+// A PNG chunk: length (the true one unless given), type, body, CRC.
+std::string chunk(std::string_view type, std::string_view body, std::optional<std::uint32_t> length = std::nullopt) {
+  std::string typed = std::string(type) + std::string(body);
+  return be32(length ? *length : static_cast<std::uint32_t>(body.size())) + typed + be32(crc32(typed));
+}
+std::string ihdr(std::uint32_t w, std::uint32_t h, int depth, int colour, int interlace) {
+  return chunk("IHDR", be32(w) + be32(h) +
+                           std::string{static_cast<char>(depth), static_cast<char>(colour), 0, 0, static_cast<char>(interlace)});
+}
+const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::string zlib_of(const std::string& raw) {
+  int n = 0;
+  unsigned char* z = stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(raw.data())),
+                                        static_cast<int>(raw.size()), &n, 8);
+  std::string out(reinterpret_cast<const char*>(z), static_cast<std::size_t>(n));
+  std::free(z);
+  return out;
+}
+
+// Filtered scanlines (filter 0) of an image of `bpp` bits per pixel whose pixel (x, y)
+// packs to `value(x, y)`, interlaced in the seven Adam7 passes or not.
+std::string scanlines(int w, int h, int bpp, bool interlaced, const std::function<unsigned(int, int)>& value) {
+  std::string raw;
+  auto pass = [&](int x0, int y0, int dx, int dy) {
+    for (int y = y0; y < h; y += dy) {
+      if (x0 >= w) return;
+      raw.push_back(0);
+      std::uint64_t bits = 0;
+      int held = 0;
+      for (int x = x0; x < w; x += dx) {
+        bits = (bits << bpp) | (value(x, y) & ((std::uint64_t{1} << bpp) - 1));
+        held += bpp;
+        while (held >= 8) {
+          raw.push_back(static_cast<char>((bits >> (held - 8)) & 0xFF));
+          held -= 8;
+        }
+      }
+      if (held > 0) raw.push_back(static_cast<char>((bits << (8 - held)) & 0xFF));
+    }
+  };
+  if (!interlaced) {
+    pass(0, 0, 1, 1);
+  } else {
+    const int p[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& q : p) pass(q[0], q[1], q[2], q[3]);
+  }
+  return raw;
 }
 
 int read_back_size(const std::string& url, int& h) {
@@ -198,6 +256,133 @@ TEST(LogoDecode, HostileFiles) {
   auto good = decode_image(jpeg);
   ASSERT_TRUE(std::holds_alternative<RgbaImage>(good));
   EXPECT_EQ(std::get<RgbaImage>(good).width, 64);
+}
+
+// What the decoder reserves follows the chunks and the header: each chunk must lie inside
+// the file, and the image data must inflate to what the header's size holds (a JPEG's
+// frame must be one its data can code), before the decoder sees any of it. Each of these
+// once made it reserve what the file asked for.
+TEST(LogoDecode, ChunksCannotAskForMoreThanTheFileHolds) {
+  const std::string header = kSignature + ihdr(100, 100, 8, 6, 0);
+  // 282 bytes whose data chunk claims 1 GiB.
+  std::string gigabyte = header + chunk("IDAT", std::string(241, 'x'), 1u << 30).substr(0, 249);
+  ASSERT_EQ(gigabyte.size(), 282u);
+  const std::string pixels = zlib_of(scanlines(100, 100, 32, false, [](int x, int y) { return (x * 7u + y) * 0x01010101u; }));
+  const std::string iend = chunk("IEND", "");
+  // A 4096 × 4096 RGBA image of 16-bit samples (128 MiB of scanlines) in a few bytes.
+  const std::string tiny_data = zlib_of(std::string(1000, '\0'));
+  // 64 × 64 grey pixels (4,160 bytes of scanlines) whose data inflates to 10 MB.
+  const std::string bomb = zlib_of(std::string(10'000'000, '\0'));
+  ASSERT_LT(bomb.size(), 100'000u);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;  // after "Η εικόνα δεν διαβάζεται: "
+  };
+  const Case cases[] = {
+      {"a 282-byte file whose data claims 1 GiB", gigabyte,
+       "το τμήμα «IDAT» δηλώνει 1073741824 byte, περισσότερα απ' όσα έχει το αρχείο"},
+      {"a text chunk claiming 4 GiB before the data", header + chunk("tEXt", "a\0b", 0xFFFFFFF0u) + chunk("IDAT", pixels) + iend,
+       "το τμήμα «tEXt» δηλώνει 4294967280 byte, περισσότερα απ' όσα έχει το αρχείο"},
+      {"a header chunk claiming more than the file", kSignature + chunk("IHDR", std::string(13, '\1'), 5000),
+       "το τμήμα «IHDR» δηλώνει 5000 byte, περισσότερα απ' όσα έχει το αρχείο"},
+      {"a chunk type of control bytes", header + chunk(std::string("\x01\x02\x03\x04", 4), "", 99999),
+       "το τμήμα «????» δηλώνει 99999 byte, περισσότερα απ' όσα έχει το αρχείο"},
+      {"4096 × 4096 × 64 bits in a few bytes", kSignature + ihdr(4096, 4096, 16, 6, 0) + chunk("IDAT", tiny_data) + iend,
+       "τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της"},
+      {"data that inflates past the image", kSignature + ihdr(64, 64, 8, 0, 0) + chunk("IDAT", bomb) + iend,
+       "τα δεδομένα της εικόνας είναι περισσότερα απ' όσα χωρούν οι διαστάσεις της"},
+      {"no IEND", header + chunk("IDAT", pixels), "το αρχείο τελειώνει πριν από το τέλος της εικόνας"},
+      {"a file cut inside a chunk's CRC", (header + chunk("IDAT", pixels)).substr(0, header.size() + 8 + pixels.size() + 2),
+       "το τμήμα «IDAT» δηλώνει " + std::to_string(pixels.size()) + " byte, περισσότερα απ' όσα έχει το αρχείο"},
+      {"a chunk before the header", kSignature + chunk("tEXt", "a\0b") + ihdr(100, 100, 8, 6, 0) + chunk("IDAT", pixels) + iend,
+       "η εικόνα δεν αρχίζει με την κεφαλίδα της (IHDR)"},
+      {"a header of 12 bytes", kSignature + chunk("IHDR", std::string(12, '\1')) + iend,
+       "η εικόνα δεν αρχίζει με την κεφαλίδα της (IHDR)"},
+      {"a colour type that does not exist", kSignature + ihdr(10, 10, 8, 5, 0) + iend, "μη έγκυρη κεφαλίδα PNG"},
+      {"16-bit palette indices", kSignature + ihdr(10, 10, 16, 3, 0) + iend, "μη έγκυρη κεφαλίδα PNG"},
+      {"an interlace method that does not exist", kSignature + ihdr(10, 10, 8, 2, 2) + iend, "μη έγκυρη κεφαλίδα PNG"},
+      {"no pixels", kSignature + ihdr(0, 10, 8, 2, 0) + iend, "μη έγκυρες διαστάσεις"},
+      {"no image data", header + iend, "τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της"},
+      // A JPEG's decoder reserves its blocks (and their coefficients) as the frame asks.
+      {"a JPEG of 64 × 64 whose frame says 4096 × 4096", jpeg_claiming(jpeg_of(64, 64), 4096, 4096),
+       "τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της"},
+      {"a JPEG segment claiming more than the file",
+       [] {
+         std::string j = jpeg_of(64, 64);
+         auto dqt = j.find("\xFF\xDB");
+         j[dqt + 2] = j[dqt + 3] = '\xFF';
+         return j;
+       }(),
+       "το τμήμα «FFDB» δηλώνει 65535 byte, περισσότερα απ' όσα έχει το αρχείο"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto decoded = decode_image(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<std::string>(decoded));
+    EXPECT_EQ(std::get<std::string>(decoded), std::string("Η εικόνα δεν διαβάζεται: ") + c.message);
+    EXPECT_FALSE(decode_logo_data_url(std::string(LOGO_PREFIX) + encode_base64(c.bytes)));
+  }
+
+  // Files a writer may make still decode: interlaced and packed pixels (their data is
+  // exactly what the check counts), data in several chunks with others between them,
+  // bytes after IEND, Apple's raw-deflate variant.
+  auto grey4 = [](int x, int y) { return static_cast<unsigned>((x * 3 + y) % 16); };
+  auto rgb = [](int x, int y) { return static_cast<unsigned>((x * 19) << 16 | (y * 30) << 8 | ((x + y) * 9)); };
+  const std::string split = zlib_of(scanlines(13, 7, 24, false, rgb));
+  const std::string raw_deflate = split.substr(2, split.size() - 6);
+  struct Good {
+    const char* what;
+    std::string bytes;
+    int w, h;
+    std::function<unsigned(int, int)> rgb;  // the expected colour of (x, y)
+  };
+  auto grey_as_rgb = [&](int x, int y) { unsigned v = grey4(x, y) * 17; return v << 16 | v << 8 | v; };
+  const Good good[] = {
+      {"interlaced RGB, 13 × 7", kSignature + ihdr(13, 7, 8, 2, 1) + chunk("IDAT", zlib_of(scanlines(13, 7, 24, true, rgb))) + iend,
+       13, 7, rgb},
+      {"interlaced 4-bit grey, 9 × 10",
+       kSignature + ihdr(9, 10, 4, 0, 1) + chunk("IDAT", zlib_of(scanlines(9, 10, 4, true, grey4))) + iend, 9, 10, grey_as_rgb},
+      {"4-bit grey, 9 × 10", kSignature + ihdr(9, 10, 4, 0, 0) + chunk("IDAT", zlib_of(scanlines(9, 10, 4, false, grey4))) + iend,
+       9, 10, grey_as_rgb},
+      {"interlaced, one pixel", kSignature + ihdr(1, 1, 8, 2, 1) + chunk("IDAT", zlib_of(scanlines(1, 1, 24, true, rgb))) + iend,
+       1, 1, rgb},
+      {"data in three chunks, a text chunk between, bytes after the end",
+       kSignature + ihdr(13, 7, 8, 2, 0) + chunk("IDAT", split.substr(0, 5)) + chunk("tEXt", "a\0b") +
+           chunk("IDAT", split.substr(5, 10)) + chunk("IDAT", split.substr(15)) + iend + "trailing",
+       13, 7, rgb},
+      {"Apple's variant", kSignature + chunk("CgBI", "\x50\x00\x20\x02") + ihdr(13, 7, 8, 2, 0) + chunk("IDAT", raw_deflate) + iend,
+       13, 7, rgb},
+  };
+  {
+    // JPEG files ffmpeg wrote, kept in tests/fixtures/images, decode to their size:
+    //   testsrc_16x8.jpg  ffmpeg -f lavfi -i testsrc=size=16x8 -frames:v 1 -q:v 5 file   (4:2:0 colour)
+    //   grey_12x10.jpg    ffmpeg -f lavfi -i testsrc=size=12x10 -frames:v 1 -pix_fmt gray file
+    for (auto [name, w, h] : {std::tuple{"testsrc_16x8.jpg", 16, 8}, std::tuple{"grey_12x10.jpg", 12, 10}}) {
+      std::ifstream in(std::string(ORVANTA_TESTS_DIR) + "/fixtures/images/" + name, std::ios::binary);
+      auto decoded = decode_image(std::string((std::istreambuf_iterator<char>(in)), {}));
+      ASSERT_TRUE(std::holds_alternative<RgbaImage>(decoded)) << name << ": " << std::get<std::string>(decoded);
+      EXPECT_EQ(std::get<RgbaImage>(decoded).width, w);
+      EXPECT_EQ(std::get<RgbaImage>(decoded).height, h);
+    }
+  }
+  for (const auto& g : good) {
+    SCOPED_TRACE(g.what);
+    auto decoded = decode_image(g.bytes);
+    ASSERT_TRUE(std::holds_alternative<RgbaImage>(decoded)) << std::get<std::string>(decoded);
+    const RgbaImage& img = std::get<RgbaImage>(decoded);
+    ASSERT_EQ(img.width, g.w);
+    ASSERT_EQ(img.height, g.h);
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < g.w; ++x) {
+        const unsigned char* p = &img.pixels[static_cast<std::size_t>((y * g.w + x) * 4)];
+        unsigned want = g.rgb(x, y);
+        ASSERT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}),
+                  (std::vector<int>{static_cast<int>(want >> 16 & 0xFF), static_cast<int>(want >> 8 & 0xFF),
+                                    static_cast<int>(want & 0xFF), 255}))
+            << x << "," << y;
+      }
+  }
 }
 
 TEST(LogoStored, DecodeHashAndPreviewFigures) {

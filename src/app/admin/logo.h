@@ -1,6 +1,8 @@
 // The company logo of the settings form: a picked PNG or JPEG becomes a PNG data URL that
 // fits 600 × 200, and a stored logo is decoded for its preview. Images are decoded only
-// after their header says PNG or JPEG of at most 4096 × 4096 pixels.
+// after their header says PNG or JPEG of at most 4096 × 4096 pixels, and after their
+// chunks show that the file holds what the header's size needs (so a header or chunk can
+// make the decoder reserve no more than the file and that limit allow).
 #pragma once
 #include <cstdint>
 #include <optional>
