@@ -156,4 +156,7 @@ TEST(RecordingRow, LongNamesKeepTheirExtensionAndWholeCharacters) {
   EXPECT_EQ(from_id, std::string(kMaxSavedNameBytes - 4, '7') + ".wav");
   std::string long_ext = "a." + std::string(200, 'b');
   EXPECT_EQ(plain_file_name(long_ext), long_ext.substr(0, kMaxSavedNameBytes));
+  // Cut to its length, a name may become a device's (found by fuzzing the download names).
+  EXPECT_EQ(recording_file_name("CON" + std::string(200, ' ') + "y.wav", "x"), "_CON.wav");
+  EXPECT_EQ(recording_file_name("lpt1 " + std::string(200, '.') + "z.mp3", "x"), "_lpt1.mp3");
 }

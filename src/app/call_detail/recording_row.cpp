@@ -169,17 +169,19 @@ std::string plain_file_name(std::string_view name) {
   // Windows drops trailing dots and spaces; leading ones hide a file or make "." and "..".
   out = trimmed(std::move(out));
   if (out.empty()) return out;
-  if (is_device_name(out)) {
-    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on insert at the front.
-    std::string prefixed(1, '_');
-    prefixed += out;
-    out = std::move(prefixed);
-  }
+  // Shortened before the device test, as cutting "CON    …y.wav" leaves "CON.wav" (a
+  // device name is short, so its "_" still fits).
   if (out.size() > kMaxSavedNameBytes) {
     std::size_t dot = out.rfind('.');
     std::string ext = dot != std::string::npos && dot > 0 && out.size() - dot <= kMaxExtensionBytes ? out.substr(dot) : "";
     std::string stem = trimmed(utf8_prefix(out.substr(0, out.size() - ext.size()), kMaxSavedNameBytes - ext.size()));
     out = stem + ext;
+  }
+  if (is_device_name(out)) {
+    // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on insert at the front.
+    std::string prefixed(1, '_');
+    prefixed += out;
+    out = std::move(prefixed);
   }
   return out;
 }
