@@ -159,4 +159,9 @@ TEST(RecordingRow, LongNamesKeepTheirExtensionAndWholeCharacters) {
   // Cut to its length, a name may become a device's (found by fuzzing the download names).
   EXPECT_EQ(recording_file_name("CON" + std::string(200, ' ') + "y.wav", "x"), "_CON.wav");
   EXPECT_EQ(recording_file_name("lpt1 " + std::string(200, '.') + "z.mp3", "x"), "_lpt1.mp3");
+  // A device name of any length ("CON." and anything) still fits with its "_".
+  std::string con_long = recording_file_name("CON." + std::string(300, 'x'), "x");
+  EXPECT_EQ(con_long, "_CON." + std::string(kMaxSavedNameBytes - 5, 'x'));
+  std::string con_ext = recording_file_name("CON." + std::string(142, 'x') + ".wav", "x");
+  EXPECT_EQ(con_ext, "_CON." + std::string(141, 'x') + ".wav");
 }

@@ -109,6 +109,14 @@ std::string utf8_prefix(const std::string& s, std::size_t limit) {
   return s.substr(0, n);
 }
 
+// `name` within `limit` bytes: the stem cut on a character boundary, a short extension kept.
+std::string fitted(const std::string& name, std::size_t limit) {
+  if (name.size() <= limit) return name;
+  std::size_t dot = name.rfind('.');
+  std::string ext = dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionBytes ? name.substr(dot) : "";
+  return trimmed(utf8_prefix(name.substr(0, name.size() - ext.size()), limit - ext.size())) + ext;
+}
+
 }  // namespace
 
 RecordingInfo recording_info(const Json& reply) {
@@ -169,18 +177,14 @@ std::string plain_file_name(std::string_view name) {
   // Windows drops trailing dots and spaces; leading ones hide a file or make "." and "..".
   out = trimmed(std::move(out));
   if (out.empty()) return out;
-  // Shortened before the device test, as cutting "CON    …y.wav" leaves "CON.wav" (a
-  // device name is short, so its "_" still fits).
-  if (out.size() > kMaxSavedNameBytes) {
-    std::size_t dot = out.rfind('.');
-    std::string ext = dot != std::string::npos && dot > 0 && out.size() - dot <= kMaxExtensionBytes ? out.substr(dot) : "";
-    std::string stem = trimmed(utf8_prefix(out.substr(0, out.size() - ext.size()), kMaxSavedNameBytes - ext.size()));
-    out = stem + ext;
-  }
+  // Shortened before the device test, as cutting "CON    …y.wav" leaves "CON.wav"; a device
+  // name (which may be long: "CON.{anything}") is shortened by one more byte for its "_".
+  std::string whole = std::move(out);
+  out = fitted(whole, kMaxSavedNameBytes);
   if (is_device_name(out)) {
     // Built by appending: GCC 12 at -O3 reports a false -Wrestrict on insert at the front.
     std::string prefixed(1, '_');
-    prefixed += out;
+    prefixed += fitted(whole, kMaxSavedNameBytes - 1);
     out = std::move(prefixed);
   }
   return out;
