@@ -1,0 +1,79 @@
+// libFuzzer target: a demo folder and the demo switches. The input is parts separated by
+// the byte 0x01: first the switches, "|"-separated in this order: page, ring-group view,
+// form, tab, wizard step, call detail id, closed navigation groups, scroll, full screen,
+// login (an empty field leaves its variable unset); then the files meta, live, the page's
+// report, admin_saved, admin_schedules, admin_templates, admin_sendlog, admin_shifts,
+// admin_users, admin_activity, admin_settings and detail (a missing part: no file). The
+// folder is written afresh and the demo mode set up from it, as the program starts.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app.h"
+#include "app/shell/demo.h"
+#include "model/pages.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const char* const kSwitches[] = {"ORVANTA_PAGE",      "ORVANTA_RGPAGE", "ORVANTA_FORM",      "ORVANTA_TAB",
+                                 "ORVANTA_WIZARD",    "ORVANTA_DETAIL", "ORVANTA_NAVCLOSED", "ORVANTA_SCROLL",
+                                 "ORVANTA_FULLSCREEN", "ORVANTA_LOGIN"};
+const char* const kFiles[] = {"meta",           "live",        "",            "admin_saved",    "admin_schedules",
+                              "admin_templates", "admin_sendlog", "admin_shifts", "admin_users", "admin_activity",
+                              "admin_settings",  "detail"};
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    auto at = s.find(sep);
+    parts.push_back(s.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    s.remove_prefix(at + 1);
+  }
+}
+
+const fs::path& folder() {
+  static const fs::path f = fs::temp_directory_path() / ("orvanta-demo-fuzz-" + std::to_string(::getpid()));
+  return f;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> parts = split(input, '\x01');
+  std::vector<std::string_view> switches = split(parts[0], '|');
+  for (std::size_t i = 0; i < std::size(kSwitches); ++i) {
+    std::string value = i < switches.size() ? std::string(switches[i]) : std::string();
+    if (value.empty() || value.find('\0') != std::string::npos)
+      ::unsetenv(kSwitches[i]);
+    else
+      ::setenv(kSwitches[i], value.c_str(), 1);
+  }
+  ::unsetenv("ORVANTA_SHOT");
+
+  std::error_code ec;
+  fs::remove_all(folder(), ec);
+  fs::create_directories(folder(), ec);
+  const char* page = std::getenv("ORVANTA_PAGE");
+  const char* rg = std::getenv("ORVANTA_RGPAGE");
+  Page p = demo_page(page ? std::optional<std::string_view>(page) : std::nullopt,
+                     rg ? std::optional<std::string_view>(rg) : std::nullopt);
+  auto report_key = page_report_key(p);
+  for (std::size_t i = 0; i + 1 < parts.size() && i < std::size(kFiles); ++i) {
+    std::string name = kFiles[i][0] ? kFiles[i] : std::string(report_key.value_or("none"));
+    std::ofstream(folder() / (name + ".json"), std::ios::binary) << parts[i + 1];
+  }
+
+  auto app = std::make_unique<App>();
+  setup_demo(*app, folder().string());
+  for (int frame = 0; frame < 14; ++frame) demo_frame_step(*app);
+  return app->reports.view && app->reports.view->size() == SIZE_MAX ? 1 : 0;
+}
