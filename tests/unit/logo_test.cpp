@@ -271,9 +271,9 @@ TEST(LogoDecode, ChunksCannotAskForMoreThanTheFileHolds) {
   const std::string iend = chunk("IEND", "");
   // A 4096 × 4096 RGBA image of 16-bit samples (128 MiB of scanlines) in a few bytes.
   const std::string tiny_data = zlib_of(std::string(1000, '\0'));
-  // 64 × 64 grey pixels (4,160 bytes of scanlines) whose data inflates to 10 MB.
-  const std::string bomb = zlib_of(std::string(10'000'000, '\0'));
-  ASSERT_LT(bomb.size(), 100'000u);
+  // 64 × 64 grey pixels (4,160 bytes of scanlines) whose data inflates to 1 MB.
+  const std::string bomb = zlib_of(std::string(1'000'000, '\0'));
+  ASSERT_LT(bomb.size(), 20'000u);
   struct Case {
     const char* what;
     std::string bytes;
