@@ -40,9 +40,18 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   }
 }
 
+// One folder per run, removed when the fuzzer exits (the path is never destroyed, so the
+// handler can still read it).
 const fs::path& folder() {
-  static const fs::path f = fs::temp_directory_path() / ("orvanta-demo-fuzz-" + std::to_string(::getpid()));
-  return f;
+  static const fs::path* f = [] {
+    auto* p = new fs::path(fs::temp_directory_path() / ("orvanta-demo-fuzz-" + std::to_string(::getpid())));
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(folder(), ec);
+    });
+    return p;
+  }();
+  return *f;
 }
 }  // namespace
 
