@@ -65,7 +65,8 @@ TEST(ReportMail, EscapingAndFileNames) {
   for (const auto& [in, out] : stems) EXPECT_EQ(mail_file_stem(in), out) << in;
   std::string greek;
   for (int i = 0; i < 100; ++i) greek += "ώ";
-  EXPECT_EQ(mail_file_stem(greek).size(), 160u);  // 80 characters, cut between them
+  // 52 letters of two bytes: with "_", the date and ".xlsx" the name keeps within 120 bytes.
+  EXPECT_EQ(mail_file_stem(greek).size(), 104u);
 }
 
 TEST(ReportMail, SubjectBodyAndAttachmentNames) {

@@ -5,11 +5,14 @@
 
 #include <cstdio>
 
+#include "app/export/eml_message.h"
 #include "app/export/xlsx_workbook.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr std::size_t kStemChars = 80;
+// "_", the from date and the longest extension follow the stem: "_2025-03-03.xlsx".
+constexpr std::size_t kStemBytes = kAttachmentNameBytes - 16;
 
 constexpr std::string_view kRowTemplate[] = {
     "<tr><td style=\"padding:3px 14px 3px 0;color:#52514e\">",
@@ -115,11 +118,13 @@ std::string mail_file_stem(std::string_view name) {
   std::size_t a = s.find_first_not_of('_');
   if (a == std::string::npos) return {};
   s = s.substr(a, s.find_last_not_of('_') - a + 1);
-  // Cut after kStemChars characters, never inside one.
+  // Cut after kStemChars characters or kStemBytes bytes, never inside a character.
   std::size_t chars = 0, i = 0;
   while (i < s.size() && chars < kStemChars) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    std::size_t next = i + 1;
+    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+    if (next > kStemBytes) break;
+    i = next;
     ++chars;
   }
   s.resize(i);

@@ -53,7 +53,8 @@ std::string mail_subject(const ReportMailInputs& in);
 // The HTML body: the mail name, the period and one row per card of the first Kpis block.
 std::string mail_html_body(const ReportMailInputs& in);
 // The mail name as a file-name stem: sanitized, "_" trimmed at both ends, at most 80
-// characters so the names stay within the file systems' limits.
+// characters and so many bytes that every attachment's whole name ("{stem}_{date}.xlsx")
+// stays within kAttachmentNameBytes.
 std::string mail_file_stem(std::string_view name);
 // The attachments' path without extension: the folder, then "{stem}_{from as %Y-%m-%d}".
 std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::string_view stem, Date from);
