@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <cstdio>
+#include <system_error>
 
 #include "app/export/eml_message.h"
 #include "app/export/xlsx_workbook.h"
@@ -137,15 +138,21 @@ std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::s
 }
 
 std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in) {
-  if (in.folder.path.empty()) return MailStartError{"Outlook: " + in.folder.error};
   const std::string name = mail_name(in);
   MailRequest req;
   req.base = mail_base_path(in.folder.path, mail_file_stem(name), in.from);
+  // Without a folder nothing is written anywhere else (a relative path would land in the
+  // working folder): every write fails with the folder's error.
+  if (in.folder.path.empty()) {
+    req.folder_error = in.folder.error;
+    if (req.folder_error.empty()) req.folder_error = std::make_error_code(std::errc::no_such_file_or_directory).message();
+  }
   req.subject = mail_subject(in);
   req.html_body = mail_html_body(in);
   if (in.excel) {
     std::filesystem::path xlsx = req.base;
     xlsx += ".xlsx";
+    if (!req.folder_error.empty()) return MailStartError{"Excel: " + req.folder_error};
     XlsxOptions options;
     options.owner_only = true;
     if (auto err = write_report_xlsx(in.view ? *in.view : std::vector<ViewBlock>{}, name, in.period_text, xlsx, options))

@@ -23,7 +23,8 @@ std::string html_escape(std::string_view text);
 std::string sanitize_file_name(std::string_view text);
 
 // The private folder of the attachments (see platform::private_temp_folder), made when
-// missing; `path` empty and `error` set when there is none.
+// missing; `path` empty and `error` set when there is none. A missing folder does not stop
+// a mail: each file written into it fails with that error in its own place.
 struct AttachmentFolder {
   std::filesystem::path path;
   std::string error;
@@ -64,7 +65,8 @@ struct MailStartError {
   std::string text;
 };
 // The job, with the workbook already written when chosen; or why it cannot start
-// ("Excel: {}" when the workbook could not be written). Needs a view.
+// ("Excel: {}" when the workbook could not be written, which without a folder is the
+// folder's error). Needs a view.
 std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in);
 
 // The menu's action over the state it touches: nothing without a view or while a mail
