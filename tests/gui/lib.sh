@@ -26,7 +26,8 @@ wait_window_shot() {
   return 1
 }
 
-# shot NAME [VAR=VALUE ...]: the program in demo mode under its own Xvfb, its 13th frame
+# shot NAME [VAR=VALUE ...]: the program in demo mode under Xvfb (the script's one server when
+# run through tests/gui/display.sh, as ctest does), its 13th frame
 # written to $out/NAME.png. DEMO (default: the demo replies) and APPDATA_DIR (default:
 # $out/appdata) may be set.
 shot() {
