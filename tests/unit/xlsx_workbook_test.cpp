@@ -214,8 +214,9 @@ TEST(XlsxWorkbook, NamesThatOnlyCaseTellsApartOpenInTheReader) {
   TempDir dir;
   std::vector<ViewBlock> view;
   // Built in place: a TableBlock moved through a temporary variant draws a false GCC 12 alarm.
+  // The block is spelled out: clang 14 (the sanitizer build) has no aggregate init from ().
   for (const char* t : {"Ομάδες", "ΟΜΆΔΕΣ", "History", "'Τ'", "Calls", "CALLS"})
-    view.emplace_back(std::in_place_type<TableBlock>, titled(t));
+    view.emplace_back(std::in_place_type<TableBlock>, TableBlock{titled(t)});
   auto path = dir.path / "names.xlsx";
   auto err = write_report_xlsx(view, "Σύνοψη", "", path);
   ASSERT_FALSE(err) << *err;
