@@ -43,8 +43,11 @@ void header_cell(const Table& t, std::size_t col, TableEvent& ev) {
   record_cell(t, -1, col, header_text(t, col), true, kHeaderRowHeight);
   FontScope f(FontFamily::Bold, 12.5f);
   ImGui::PushStyleColor(ImGuiCol_Text, colors::subtitle);
+  // The header row has a scope of its own: a header never shares its id with a cell.
+  ImGui::PushID("head");
   ImGui::PushID(static_cast<int>(col));
   if (selectable_text(header_text(t, col), false)) ev.header = col;
+  ImGui::PopID();
   ImGui::PopID();
   ImGui::PopStyleColor();
   tooltip(kHeaderHover);
@@ -96,10 +99,13 @@ void body_row(const Table& t, int index, const Row& row, std::size_t cols, bool 
   const float h = totals ? kTotalsRowHeight : kRowHeight;
   ImGui::TableNextRow(ImGuiTableRowFlags_None, h);
   layout_table_row(index);
+  // Each row its own scope and each cell its column's within it: one id per link cell.
+  ImGui::PushID(index);
   for (std::size_t i = 0; i < cols && i < row.size(); ++i) {
     ImGui::TableSetColumnIndex(static_cast<int>(i));
     body_cell(t, index, row[i], i, h, totals, heat_max, ev);
   }
+  ImGui::PopID();
 }
 
 float demo_list_scroll = 0.0f;
@@ -177,7 +183,7 @@ TableEvent show_table(const Table& t, bool hide_title) {
       if (t.totals) body_row(t, index, *t.totals, cols, true, heat_max, ev);
     }
     ImGui::EndTable();
-    if (scroll_x && !t.call_list) store->SetFloat(height_key, grid->RowPosY2 - grid->OuterRect.Min.y + bar);
+    if (scroll_x && !t.call_list) keep_size_for_next_frame(store, height_key, grid->RowPosY2 - grid->OuterRect.Min.y + bar);
   }
   ImGui::PopID();
   if (ev.link) ev.header.reset();  // a link wins over a header in the same frame
