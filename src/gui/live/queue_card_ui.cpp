@@ -12,6 +12,7 @@
 #include "gui/live/live_draw_ui.h"
 #include "gui/widgets/widgets.h"
 #include "gui/widgets/layout_ui.h"
+#include "model/table_layout.h"
 
 namespace {
 namespace g = card_geometry;
@@ -74,7 +75,12 @@ void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act
   {
     ClipRight clip(text_right);  // a long name never hides the button
     row.next(body_h);
-    label(m.name_line);
+    // The state label stays whole: the name and extension take the room it leaves, elided.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float state_w = text_width(m.state_line, FontFamily::Proportional, g::small_size);
+    const float name_room = std::max(0.0f, text_right - ImGui::GetCursorScreenPos().x - spacing - state_w);
+    label(elide_text(m.name_line, name_room,
+                     [](std::string_view s) { return text_width(s, FontFamily::Proportional, kBodySize); }));
     row.next(small_h);
     ImVec4 subtitle = to_vec4(live_colors::subtitle);
     label_styled(m.state_line, FontFamily::Proportional, g::small_size, &subtitle);
