@@ -191,6 +191,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   std::string title = kTitle;
   bool fullscreen = false;
   bool font_pixels_freed = false;
+  int settling_frames = 0;  // frames in a row drawn again for a size that changed
   // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
   // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
   std::size_t shown = 0;
@@ -304,6 +305,14 @@ int run_window(std::chrono::steady_clock::time_point start) {
     }
     // A spinner turns at about ten frames a second: enough to show work goes on.
     if (take_animation_request()) request_repaint_after(ui, 0.1);
+    // A layout sized from the last frame changed: draw again now, without waiting for input
+    // (a few frames in a row at most, should two sizes ever chase each other).
+    if (take_settling_request() && settling_frames < 4) {
+      ++settling_frames;
+      extra_frames = std::max(extra_frames, 1);
+    } else {
+      settling_frames = 0;
+    }
     // A click takes effect in the frame its button is released in; draw two more so
     // what it changed is on screen without waiting for the next input.
     const ImGuiIO& io = ImGui::GetIO();

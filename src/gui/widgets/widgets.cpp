@@ -12,6 +12,7 @@
 
 namespace {
 bool g_animating = false;
+bool g_settling = false;
 void text_raw(const std::string& s) { ImGui::TextUnformatted(s.c_str(), s.c_str() + s.size()); }
 }  // namespace
 
@@ -71,6 +72,19 @@ bool take_animation_request() {
   bool a = g_animating;
   g_animating = false;
   return a;
+}
+
+void keep_size_for_next_frame(ImGuiStorage* store, ImGuiID key, float value) {
+  float* kept = store->GetFloatRef(key, NAN);
+  // A half-point change is no change: nothing on screen moves for it.
+  if (std::isnan(*kept) || std::fabs(*kept - value) > 0.5f) g_settling = true;
+  *kept = value;
+}
+
+bool take_settling_request() {
+  bool s = g_settling;
+  g_settling = false;
+  return s;
 }
 
 void hover_hand(std::string_view tooltip) {
