@@ -29,7 +29,7 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   type NAME TEXT       click the field, wait until it has the keyboard, [--replace] select all
                        and delete first, type TEXT, then (kind input) wait for its value
   key KEYS...          xdotool key KEYS (Return, Escape, ctrl+a ...)
-  text NAME            prints the control's text
+  text NAME            prints the control's text (a button's: its label's visible part)
   cell TABLE COLUMN ROW [--click] [--contains T]
                        the table's cell in the column with that header (or its index) and
                        row (0-based among the shown rows, -1 the header); prints its text;
@@ -199,8 +199,10 @@ def scroll_into_view(find, what):
             w = window_of(layout, item)
             if w is not None:
                 wr, ir, clip = w["rect"], item["rect"], item.get("visible")
-                # The wheel goes to the window under the pointer: the item's own.
-                move(wheel_point(layout, w))
+                # The wheel goes to the window under the pointer: the item's own. The move
+                # and the wheel go in one call, so SDL reports them together.
+                wp = wheel_point(layout, w)
+                at = ["mousemove", "--window", os.environ["XWIN"], int(round(wp[0])), int(round(wp[1]))]
                 if clip:
                     sideways = ir[0] < clip[0] or ir[2] > clip[2] + 1
                     forward = ir[0] >= clip[0] if sideways else ir[1] >= clip[1]
@@ -210,9 +212,9 @@ def scroll_into_view(find, what):
                     sideways, forward = True, ir[0] >= wr[2]
                 before = ir[:]
                 if sideways:
-                    xdotool("keydown", "shift", "click", "5" if forward else "4", "keyup", "shift")
+                    xdotool(*at, "keydown", "shift", "click", "5" if forward else "4", "keyup", "shift")
                 else:
-                    xdotool("click", "5" if forward else "4")
+                    xdotool(*at, "click", "5" if forward else "4")
                 # The frame that moved it comes before the next look.
                 until("a scroll of " + what, lambda: moved(find, before))
         if time.monotonic() > end:
@@ -426,7 +428,9 @@ def main():
     elif cmd == "gone":
         until(what + " to go away", lambda: True if (lambda l: l is not None and find(l) is None)(read_layout()) else None)
     elif cmd == "text":
-        print(until(what, lambda: find(read_layout() or []))["text"])
+        c = until(what, lambda: find(read_layout() or []))
+        # A button shows its name: its text is the name's visible part.
+        print(c["text"] or c["name"].split("##")[0])
     elif cmd == "click":
         hover_and_click(find, what, clicks=2 if args.double else 1, button=3 if args.right else 1)
     elif cmd == "type":
