@@ -25,6 +25,7 @@
 #include "program/redraw.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
@@ -190,6 +191,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   std::string title = kTitle;
   bool fullscreen = false;
   bool font_pixels_freed = false;
+  int settling_frames = 0;  // frames in a row drawn again for a size that changed
   // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
   // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
   std::size_t shown = 0;
@@ -251,6 +253,12 @@ int run_window(std::chrono::steady_clock::time_point start) {
     app->frame();
     pressed_this_frame.clear();
     ImGui::Render();
+    if (layout_recording()) {
+      int wx = 0, wy = 0, ww = 0, wh = 0;
+      SDL_GetWindowPosition(window, &wx, &wy);
+      SDL_GetWindowSize(window, &ww, &wh);
+      layout_frame_done(wx, wy, ww, wh);
+    }
     std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
     // While measuring, every frame is rendered: the figure is a frame that changed.
     if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {
@@ -297,6 +305,14 @@ int run_window(std::chrono::steady_clock::time_point start) {
     }
     // A spinner turns at about ten frames a second: enough to show work goes on.
     if (take_animation_request()) request_repaint_after(ui, 0.1);
+    // A layout sized from the last frame changed: draw again now, without waiting for input
+    // (a few frames in a row at most, should two sizes ever chase each other).
+    if (take_settling_request() && settling_frames < 4) {
+      ++settling_frames;
+      extra_frames = std::max(extra_frames, 1);
+    } else {
+      settling_frames = 0;
+    }
     // A click takes effect in the frame its button is released in; draw two more so
     // what it changed is on screen without waiting for the next input.
     const ImGuiIO& io = ImGui::GetIO();

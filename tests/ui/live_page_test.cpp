@@ -181,3 +181,24 @@ TEST_F(LivePageUi, AClickOnATileWithCallsOpensItsWindow) {
   EXPECT_EQ(window_named("###live_extension"), nullptr);
   EXPECT_TRUE(out.empty());
 }
+
+TEST_F(LivePageUi, AMembersStateShowsWholeBesideALongNameAndTheButton) {
+  // Names that fill the card: the name and extension give way, the state label never.
+  const std::string long_name = "Αικατερίνη-Μαρία Παπαδημητροπούλου-Κωνσταντινίδου";
+  t->live.live_snapshot["queues"][0]["members"] = Json::parse(R"([
+    {"name":"","ext_name":"SIP/101","interface":"SIP/101","state":"idle","taken":12},
+    {"name":"","ext_name":"SIP/102 Λογιστήριο Β΄ ορόφου","interface":"SIP/102","state":"inuse","taken":3,"paused":true}])");
+  t->live.live_snapshot["queues"][0]["members"][0]["name"] = long_name;
+  t->live.live_snapshot["queues"][0]["members"][1]["name"] = long_name;
+  for (bool can_act : {true, false}) {
+    SCOPED_TRACE(can_act);
+    t->session.meta = Json::parse(can_act ? R"({"me":{"can_act":true}})" : R"({"me":{"can_act":false}})");
+    Actions out;
+    std::string glyphs = frames(3, out);
+    EXPECT_TRUE(drawn(glyphs, "Διαθέσιμο · 12 κλήσεις")) << glyphs;
+    EXPECT_TRUE(drawn(glyphs, "Σε παύση · 3 κλήσεις")) << glyphs;
+    EXPECT_FALSE(drawn(glyphs, long_name + " SIP/101")) << "the name gives way";
+    EXPECT_TRUE(drawn(glyphs, "…")) << "and shows it was cut";
+    EXPECT_EQ(drawn(glyphs, "▶ Συνέχεια"), can_act);
+  }
+}

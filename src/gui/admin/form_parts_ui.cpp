@@ -77,7 +77,7 @@ void end_wide_area() {
   float h = ImGui::GetCursorPosY() - ImGui::GetScrollY() + (w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f);
   ImGui::EndChild();
   ImGuiStorage* st = ImGui::GetStateStorage();
-  st->SetFloat(g_wide_key, h);
-  st->SetFloat(g_wide_key + 1, g_wide_width);
+  keep_size_for_next_frame(st, g_wide_key, h);
+  keep_size_for_next_frame(st, g_wide_key + 1, g_wide_width);
 }
 

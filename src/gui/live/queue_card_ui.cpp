@@ -11,6 +11,8 @@
 #include "app/live/extension_window.h"
 #include "gui/live/live_draw_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
+#include "model/table_layout.h"
 
 namespace {
 namespace g = card_geometry;
@@ -33,6 +35,7 @@ CardMetrics card_metrics() {
 void member_pause_button(bool paused, std::optional<Json>& action, const Json& queue, const Json& member) {
   std::string text = ui_text(pause_text(paused)) + "##pause";
   if (ImGui::SmallButton(text.c_str())) action = pause_body(paused, queue, member);
+  layout_item("button", std::string(pause_text(paused)) + "##pause");
 }
 
 void queue_waiting_label(const QueueCard& card) { label_colored(card.waiting_text, to_vec4(card.waiting_color)); }
@@ -72,7 +75,12 @@ void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act
   {
     ClipRight clip(text_right);  // a long name never hides the button
     row.next(body_h);
-    label(m.name_line);
+    // The state label stays whole: the name and extension take the room it leaves, elided.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float state_w = text_width(m.state_line, FontFamily::Proportional, g::small_size);
+    const float name_room = std::max(0.0f, text_right - ImGui::GetCursorScreenPos().x - spacing - state_w);
+    label(elide_text(m.name_line, name_room,
+                     [](std::string_view s) { return text_width(s, FontFamily::Proportional, kBodySize); }));
     row.next(small_h);
     ImVec4 subtitle = to_vec4(live_colors::subtitle);
     label_styled(m.state_line, FontFamily::Proportional, g::small_size, &subtitle);

@@ -2,9 +2,12 @@
 // the status line at the foot.
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "app/shell/navigation.h"
 #include "gui/shell/shell_ui.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
@@ -45,6 +48,7 @@ void nav_groups_ui(App& app, Actions& out) {
     ImVec4 c = rgb(31, 59, 92);
     bold_text(header, 13.5f, &c);
     bool clicked = ImGui::IsItemClicked();
+    layout_item("group", group.title);
     hover_hand(collapsed ? "Ανάπτυξη της ομάδας" : "Σύμπτυξη της ομάδας");
     if (clicked) out.push_back(act::ToggleNavGroup{std::string(group.title)});
     for (Page p : group.pages) {
@@ -54,16 +58,34 @@ void nav_groups_ui(App& app, Actions& out) {
   }
 }
 
-void draw_nav_footer(const std::string& status) {
-  if (!status.empty()) label_wrapped(status, &colors::secondary);
+// The status line's height wrapped to the panel, at most four lines: the footer makes
+// room for it above the version, which it never pushes out.
+float status_height(const std::string& status) {
+  if (status.empty()) return 0.0f;
+  const std::string s = ui_text(status);
+  const float wrapped = ImGui::CalcTextSize(s.data(), s.data() + s.size(), false, ImGui::GetContentRegionAvail().x).y;
+  return std::min(wrapped, ImGui::GetTextLineHeight() * 4) + ImGui::GetStyle().ItemSpacing.y;
+}
+
+void draw_nav_footer(const std::string& status, float status_h) {
+  if (!status.empty()) {
+    // Cut below its room, so a longer status cannot reach the version.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushClipRect(at, ImVec2(at.x + ImGui::GetContentRegionAvail().x, at.y + status_h - ImGui::GetStyle().ItemSpacing.y), true);
+    label_wrapped(status, &colors::secondary);
+    ImGui::PopClipRect();
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + status_h));
+  }
   label_colored(ORVANTA_VERSION, colors::secondary);
+  layout_item("label", "version", ORVANTA_VERSION);
 }
 
 }  // namespace
 
 void nav_panel_ui(App& app, Actions& out) {
   ImGui::Dummy(ImVec2(0, 2 - ImGui::GetStyle().ItemSpacing.y));
-  float footer_h = ImGui::GetTextLineHeightWithSpacing() * (app.status_line.empty() ? 1.0f : 2.0f);
+  const float status_h = status_height(app.status_line);
+  float footer_h = ImGui::GetTextLineHeightWithSpacing() + status_h;
   float scroll_h = std::min(ImGui::GetContentRegionAvail().y - 36.0f, ImGui::GetContentRegionAvail().y - footer_h);
   ImGui::BeginChild("nav_scroll", ImVec2(0, std::max(scroll_h, 40.0f)), false);
   nav_groups_ui(app, out);
@@ -72,5 +94,5 @@ void nav_panel_ui(App& app, Actions& out) {
   float bottom = ImGui::GetWindowContentRegionMax().y;
   float y = bottom - footer_h + ImGui::GetStyle().ItemSpacing.y;
   if (y > ImGui::GetCursorPosY()) ImGui::SetCursorPosY(y);
-  draw_nav_footer(app.status_line);
+  draw_nav_footer(app.status_line, status_h);
 }

@@ -62,7 +62,7 @@ void wallboard_members_area(const std::vector<MemberSummary>& rows, double now, 
                         ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX)) {
     wb_members_table_body(rows, now);
     ImGui::EndTable();
-    store->SetFloat(h_key, ImGui::GetItemRectSize().y);
+    keep_size_for_next_frame(store, h_key, ImGui::GetItemRectSize().y);
   }
   store->SetBool(bar_key, ImGui::GetScrollMaxX() > 0);
   ImGui::PopStyleVar();

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "gui/widgets/layout_ui.h"
 #include "model/table_layout.h"
 
 namespace {
 bool g_animating = false;
+bool g_settling = false;
 void text_raw(const std::string& s) { ImGui::TextUnformatted(s.c_str(), s.c_str() + s.size()); }
 }  // namespace
 
@@ -43,7 +45,11 @@ void bold_text(std::string_view text, float size, const ImVec4* color) {
   label_styled(text, FontFamily::Bold, size, color);
 }
 
-bool button(std::string_view text, ImVec2 size) { return ImGui::Button(ui_text(text).c_str(), size); }
+bool button(std::string_view text, ImVec2 size) {
+  const bool clicked = ImGui::Button(ui_text(text).c_str(), size);
+  layout_item("button", text);
+  return clicked;
+}
 
 void spinner(float radius) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -66,6 +72,19 @@ bool take_animation_request() {
   bool a = g_animating;
   g_animating = false;
   return a;
+}
+
+void keep_size_for_next_frame(ImGuiStorage* store, ImGuiID key, float value) {
+  float* kept = store->GetFloatRef(key, NAN);
+  // A half-point change is no change: nothing on screen moves for it.
+  if (std::isnan(*kept) || std::fabs(*kept - value) > 0.5f) g_settling = true;
+  *kept = value;
+}
+
+bool take_settling_request() {
+  bool s = g_settling;
+  g_settling = false;
+  return s;
 }
 
 void hover_hand(std::string_view tooltip) {
@@ -126,6 +145,7 @@ bool combo_begin(const char* id, float width, std::string_view preview) {
   const float size = ImGui::GetFontSize();
   const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
   ImGui::SetNextItemWidth(width);
+  layout_rect("combo", id, pos.x, pos.y, pos.x + width, pos.y + h);
   bool open = ImGui::BeginCombo(id, "", ImGuiComboFlags_HeightLarge);
   std::string t = ui_text(preview);
   ImVec4 clip(pos.x + st.FramePadding.x, pos.y, pos.x + width - h - 2.0f, pos.y + h);
@@ -141,12 +161,14 @@ bool selectable_text(std::string_view text, bool selected) {
   ImVec2 size = ImGui::CalcTextSize(t.data(), t.data() + t.size(), false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
   bool clicked = ImGui::Selectable("##item", selected, ImGuiSelectableFlags_SpanAvailWidth, ImVec2(size.x, 0));
+  layout_item("select", text);
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), t.data(), t.data() + t.size());
   return clicked;
 }
 
 bool checkbox_text(const char* id, bool* value, std::string_view text) {
   bool changed = ImGui::Checkbox(id, value);
+  layout_item("check", id, text);
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   text_raw(ui_text(text));
   if (ImGui::IsItemClicked()) {

@@ -21,6 +21,12 @@ bool button(std::string_view text, ImVec2 size = ImVec2(0, 0));
 void spinner(float radius = 8.0f);
 // True when something drawn this frame animates (and clears the request).
 bool take_animation_request();
+// Keeps a size measured this frame for the next one (ImGui storage under `key`); when it
+// changed, another frame follows at once, so a layout that sizes itself from the last frame
+// settles after new data without waiting for input.
+void keep_size_for_next_frame(ImGuiStorage* store, ImGuiID key, float value);
+// True when a kept size changed this frame (and clears the request).
+bool take_settling_request();
 // While the last item is hovered: the pointing hand and a tooltip.
 void hover_hand(std::string_view tooltip = {});
 // While the last item is hovered: its frame's border drawn again in `color` (ImGui has no
@@ -36,8 +42,9 @@ void tooltip(std::string_view text, float wrap_width = 420.0f);
 // A drop-down of a fixed width showing `preview`; true while open (then call combo_end).
 bool combo_begin(const char* id, float width, std::string_view preview);
 void combo_end();
-// A selectable line (inside a combo or a list); true when clicked. Give each its own id
-// scope (PushID).
+// A selectable line (inside a combo, a list or a table cell); true when clicked. Its id is
+// always "##item": give each one its own id scope (PushID), one per row and column in a
+// grid, or the first drawn takes the clicks of the others.
 bool selectable_text(std::string_view text, bool selected);
 // A checkbox with a text beside it; a click on either toggles. True when toggled.
 bool checkbox_text(const char* id, bool* value, std::string_view text);
