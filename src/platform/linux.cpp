@@ -373,6 +373,9 @@ std::optional<std::string> replace_private_file(const std::filesystem::path& pat
   return finish_replacement(fd, name, path, bytes);
 }
 
+// zenity is a program of its own, placed by the window manager.
+void set_dialog_owner(void*) {}
+
 std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
   std::vector<std::string> argv{"zenity", "--file-selection"};
   if (d.save) {

@@ -67,6 +67,9 @@ struct FileDialog {
 // The native dialog, modal (the frame waits for it); nullopt when cancelled or when no
 // dialog is available. Every flow that asks for a file goes through here.
 std::optional<std::filesystem::path> ask_for_file(const FileDialog& dialog);
+// The program's window by its system handle (an HWND on Windows), or null: every dialog is
+// then owned by it, modal to it and placed over it. Set once the window exists.
+void set_dialog_owner(void* native_window);
 // Tests: answers every question instead of the system while set; an empty hook restores it.
 using FileDialogHook = std::function<std::optional<std::filesystem::path>(const FileDialog&)>;
 void set_file_dialog_for_tests(FileDialogHook hook);

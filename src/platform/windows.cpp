@@ -9,6 +9,7 @@
 #include <shobjidl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cwctype>
 #include <fstream>
@@ -182,7 +183,13 @@ std::optional<std::string> write_all(HANDLE h, std::string_view bytes) {
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vector<FileFilter>& filters) {
+// The window dialogs belong to; null until the program's window exists.
+std::atomic<HWND> dialog_owner{nullptr};
+
+// Shows the dialog owned by the program's window (modal to it, placed over it), with the
+// proposed name set last, after the file types and the extension it goes with.
+std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vector<FileFilter>& filters,
+                                                const std::string* name) {
   std::vector<std::wstring> names, patterns;
   for (const auto& f : filters) {
     names.push_back(widen(f.name));
@@ -197,7 +204,8 @@ std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vec
   for (std::size_t i = 0; i < names.size(); ++i) items.push_back({names[i].c_str(), patterns[i].c_str()});
   if (!items.empty()) dlg->SetFileTypes(static_cast<UINT>(items.size()), items.data());
   if (!filters.empty() && !filters[0].extensions.empty()) dlg->SetDefaultExtension(widen(filters[0].extensions[0]).c_str());
-  if (FAILED(dlg->Show(nullptr))) return std::nullopt;
+  if (name) dlg->SetFileName(widen(*name).c_str());
+  if (FAILED(dlg->Show(dialog_owner.load()))) return std::nullopt;
   IShellItem* item = nullptr;
   if (FAILED(dlg->GetResult(&item)) || !item) return std::nullopt;
   PWSTR path = nullptr;
@@ -387,7 +395,6 @@ std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
     IFileSaveDialog* save = nullptr;
     if (FAILED(CoCreateInstance(CLSID_FileSaveDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&save))))
       return std::nullopt;
-    save->SetFileName(widen(d.suggested_name).c_str());
     dlg = save;
   } else {
     IFileOpenDialog* open = nullptr;
@@ -395,10 +402,12 @@ std::optional<std::filesystem::path> native_file_dialog(const FileDialog& d) {
       return std::nullopt;
     dlg = open;
   }
-  auto r = run_dialog(dlg, d.filters);
+  auto r = run_dialog(dlg, d.filters, d.save ? &d.suggested_name : nullptr);
   dlg->Release();
   return r;
 }
+
+void set_dialog_owner(void* native_window) { dialog_owner = static_cast<HWND>(native_window); }
 
 ChildOutcome run_child(const ChildProcess& child) {
   ProcessLauncher fake;

@@ -21,6 +21,7 @@
 #include "gui/shell/host.h"
 #include "platform/audio.h"
 #include "platform/platform.h"
+#include "program/dialog_owner.h"
 #include "program/frame_stats.h"
 #include "program/redraw.h"
 #include "program/window.h"
@@ -160,6 +161,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
     return 1;
   }
   SDL_GL_MakeCurrent(window, gl);
+  give_dialogs_owner(window);
   SDL_GL_SetSwapInterval(1);
 
   IMGUI_CHECKVERSION();
@@ -326,6 +328,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
   atlas.reset();
+  give_dialogs_owner(nullptr);
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();
