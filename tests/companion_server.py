@@ -11,7 +11,11 @@ chosen by the system. The first two lines on stdout are
 after which the server runs until it is terminated (SIGTERM or SIGINT) or its parent
 process goes away.
 
-Usage: python3 tests/companion_server.py --demo DIR
+Usage: python3 tests/companion_server.py --demo DIR [--log FILE]
+
+With --log, every request is appended to FILE as it arrives, one JSON object a line:
+{"method", "path" (with its query), "body" (the parsed JSON, or null)}; a "password" member
+of a body is written as "***". Tests wait for a line there to see what the client sent.
 
 Every path lies under /orvanta-api, as the client sends it:
     POST /login          {"username", "password"} -> {"token", "name"}; 401 on a wrong pair
@@ -72,6 +76,7 @@ class State:
         self.tokens = {}  # token -> user name
         self.expire_next = False
         self.features = {}  # module name -> that module's own state
+        self.log_path = None  # --log: the request log
 
 
 def feature_routes():
@@ -102,6 +107,23 @@ def fingerprint(cert_path):
         der = ssl.PEM_cert_to_DER_cert(f.read())
     digest = hashlib.sha256(der).hexdigest().upper()
     return ":".join(digest[i:i + 2] for i in range(0, len(digest), 2))
+
+
+def hide_passwords(value):
+    if isinstance(value, dict):
+        return {k: "***" if k == "password" else hide_passwords(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [hide_passwords(v) for v in value]
+    return value
+
+
+def log_request(state, method, path, body):
+    if not state.log_path:
+        return
+    line = json.dumps({"method": method, "path": path, "body": hide_passwords(body)}, ensure_ascii=False)
+    with state.lock:
+        with open(state.log_path, "a", encoding="utf-8") as f:
+            f.write(line + "\n")
 
 
 def read_demo(state, name):
@@ -163,7 +185,9 @@ class Handler(BaseHTTPRequestHandler):
         try:
             body = self.read_body()
         except (ValueError, UnicodeDecodeError):
+            log_request(state, method, self.path, None)
             return self.reply(400, {"error": "Μη έγκυρο JSON"})
+        log_request(state, method, self.path, body)
         if not (path == PREFIX or path.startswith(PREFIX + "/")):
             return self.reply(404, {"error": "Άγνωστη διαδρομή"})
         sub = path[len(PREFIX):]
@@ -251,6 +275,7 @@ def exit_with_parent():
 def main():
     parser = argparse.ArgumentParser(description="Stand-in companion server for tests")
     parser.add_argument("--demo", required=True, help="folder of JSON replies (meta.json, {type}.json)")
+    parser.add_argument("--log", help="file the requests are appended to, one JSON object a line")
     args = parser.parse_args()
 
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -265,6 +290,9 @@ def main():
     # The handshake runs in each connection's own thread, so a silent client holds up no one.
     server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     server.state = State(os.path.abspath(args.demo))
+    if args.log:
+        server.state.log_path = os.path.abspath(args.log)
+        open(server.state.log_path, "a", encoding="utf-8").close()
 
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     threading.Thread(target=exit_with_parent, daemon=True).start()

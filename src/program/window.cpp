@@ -25,6 +25,7 @@
 #include "program/redraw.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
@@ -251,6 +252,12 @@ int run_window(std::chrono::steady_clock::time_point start) {
     app->frame();
     pressed_this_frame.clear();
     ImGui::Render();
+    if (layout_recording()) {
+      int wx = 0, wy = 0, ww = 0, wh = 0;
+      SDL_GetWindowPosition(window, &wx, &wy);
+      SDL_GetWindowSize(window, &ww, &wh);
+      layout_frame_done(wx, wy, ww, wh);
+    }
     std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
     // While measuring, every frame is rendered: the figure is a frame that changed.
     if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {

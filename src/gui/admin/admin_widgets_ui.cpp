@@ -9,6 +9,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 bool begin_admin_list(const char* id, std::initializer_list<std::string_view> headers) {
   return begin_admin_list(id, std::span<const std::string_view>(headers.begin(), headers.size()));
@@ -25,10 +26,12 @@ bool begin_admin_list(const char* id, std::span<const std::string_view> headers)
   }
   // A plain first row: ImGui counts the width of text in a header row only through its own
   // header widget, which would draw the texts as labels.
+  layout_name_table(id, 1);
   ImGui::TableNextRow();
   for (auto h : headers) {
     ImGui::TableNextColumn();
     bold_text(h, 12.5f, &colors::subtitle);
+    layout_table_cell(h);
   }
   return true;
 }
@@ -44,6 +47,7 @@ void admin_cell(std::string_view text) {
   ImGui::TableNextColumn();
   ImGui::AlignTextToFramePadding();  // level with the row's buttons
   label(text);
+  layout_table_cell(text);
 }
 
 bool begin_admin_form(const char* id) {
@@ -70,6 +74,7 @@ void record_text_field(const char* id, Json& record, const char* key, float widt
   std::string text = json_text(member(record, key));
   ImGui::SetNextItemWidth(width);
   if (ImGui::InputText(id, &text) && record.is_object()) record[key] = text;
+  layout_item("input", id, text);
 }
 
 FormButtons form_buttons_ui(const Json& record, const std::string& error) {
@@ -99,6 +104,7 @@ void search_field_ui(std::string& text) {
   ImGui::SameLine();
   ImGui::SetNextItemWidth(220);
   ImGui::InputText("##admin_search", &text);
+  layout_item("input", "##admin_search", text);
 }
 
 void admin_paragraph(std::string_view text) { label_wrapped(text, &colors::subtitle); }

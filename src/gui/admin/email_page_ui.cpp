@@ -10,6 +10,7 @@
 #include "gui/admin/form_parts_ui.h"
 #include "gui/widgets/table_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 void email_tabs_ui(AdminState& a) {
@@ -19,6 +20,7 @@ void email_tabs_ui(AdminState& a) {
     std::string text(tab.label);
     ImVec2 size = ImGui::CalcTextSize(text.c_str());
     if (ImGui::Selectable(text.c_str(), a.admin_tab == tab.value, 0, size)) email_tab_click(a, tab.value);
+    layout_item("select", text);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 const ImVec4& tone_color(NoteTone t) {
@@ -34,6 +35,7 @@ void use_row(Json& record, const char* on_key, const char* tested_key) {
   ImGui::BeginGroup();
   std::string id = std::string("Χρήση##") + on_key;
   if (ImGui::Checkbox(id.c_str(), &on)) record[on_key] = on ? "1" : "";
+  layout_item("check", id);
   tooltip("Τα ονόματα χρησιμοποιούνται μόνο όταν είναι τσεκαρισμένο και οι αποθηκευμένες τιμές πέρασαν τον «Έλεγχος σύνδεσης»");
   ImGui::SameLine();
   ToneText note = phonebook_use_note(on, tested);
@@ -52,6 +54,7 @@ void field_rows(Json& record, const std::vector<PhonebookField>& fields) {
     bool changed = f.placeholder.empty()
                        ? ImGui::InputText(id.c_str(), &value, flags)
                        : ImGui::InputTextWithHint(id.c_str(), ui_text(f.placeholder).c_str(), &value, flags);
+    layout_item(f.password ? "password" : "input", id, f.password ? std::string() : value);
     if (changed) record[std::string(f.key)] = value;
     help_grid_help(f.help);
   }
@@ -62,7 +65,9 @@ void type_row(Json& record) {
   help_grid_row("Τύπος");
   if (combo_begin("##pb_type", 200, mysql ? "MySQL / MariaDB" : "MS-SQL Server")) {
     if (ImGui::Selectable("MS-SQL Server", !mysql)) choose_pb_type(record, false);
+    layout_item("select", "MS-SQL Server");
     if (ImGui::Selectable("MySQL / MariaDB", mysql)) choose_pb_type(record, true);
+    layout_item("select", "MySQL / MariaDB");
     combo_end();
   }
   help_grid_help("");
@@ -75,8 +80,11 @@ void refresh_row(Json& record) {
   ImGui::SameLine();
   if (combo_begin("##pb_refresh", 230, pb_refresh_text(current))) {
     for (const auto& c : PB_REFRESH_CHOICES)
+    {
       if (ImGui::Selectable(std::string(c.text).c_str(), pb_refresh_selected(current, c.value)))
         record["pb_refresh"] = std::string(c.value);
+      layout_item("select", c.text);
+    }
     combo_end();
   }
   ImGui::SameLine();

@@ -15,6 +15,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 void tooltip(std::string_view text) {
@@ -28,6 +29,7 @@ void text_member(Json& record, const char* key, const char* id, float width) {
   std::string value = json_text(member(record, key));
   ImGui::SetNextItemWidth(width);
   if (ImGui::InputText(id, &value)) record[key] = value;
+  layout_item("input", id, value);
 }
 
 void report_checklist(Json& record, const Json& saved, const std::vector<std::string>& pdf_types) {
@@ -40,6 +42,7 @@ void report_checklist(Json& record, const Json& saved, const std::vector<std::st
     ImGui::BeginDisabled(!box.enabled);
     bool ticked = box.ticked;
     if (ImGui::Checkbox("##report", &ticked)) set_report_ticked(record, box.id, ticked);
+    layout_item("check", "##report", box.text);
     ImGui::SameLine();
     label(box.text);
     ImGui::EndDisabled();
@@ -57,6 +60,7 @@ void mode_selector(Json& record) {
     if (i) ImGui::SameLine();
     std::string text(SCHEDULE_MODES[i].label);
     if (ImGui::RadioButton(text.c_str(), mode == SCHEDULE_MODES[i].key)) record["mode"] = std::string(SCHEDULE_MODES[i].key);
+    layout_item("radio", text);
   }
 }
 
@@ -68,6 +72,7 @@ void weekday_toggles(Json& record) {
     bool ticked = std::find(days.begin(), days.end(), day) != days.end();
     std::string text(WEEKDAY_SHORT[j]);
     if (ImGui::Checkbox(text.c_str(), &ticked)) set_weekday(record, day, ticked);
+    layout_item("check", text);
   }
 }
 
@@ -92,6 +97,7 @@ void schedule_form_fields(AdminFormState& form, const Json& saved, const std::ve
   admin_form_row("Παραλήπτες");
   float h = ImGui::GetTextLineHeight() * 2 + ImGui::GetStyle().FramePadding.y * 2;
   ImGui::InputTextMultiline("##recipients", &form.recipients_text, ImVec2(360, h));
+  layout_item("input", "##recipients", form.recipients_text);
   hint_over_last_item(form.recipients_text.empty(), "email, χωρισμένα με κόμμα");
   admin_form_row("Συχνότητα");
   mode_selector(record);
@@ -105,6 +111,7 @@ void schedule_form_fields(AdminFormState& form, const Json& saved, const std::ve
     ImGui::SetNextItemWidth(90);
     if (ImGui::DragInt("##monthday", &day, 0.2f, 1, 28, "%d", ImGuiSliderFlags_AlwaysClamp))
       record["monthday"] = std::clamp(day, 1, 28);
+    layout_item("drag", "##monthday", std::to_string(day));
   }
   admin_form_row("Ώρα (ΩΩ:ΛΛ)");
   text_member(record, "at_time", "##at_time", 60);
@@ -113,6 +120,7 @@ void schedule_form_fields(AdminFormState& form, const Json& saved, const std::ve
   admin_form_row("Ενεργό");
   bool enabled = schedule_enabled(record);
   if (ImGui::Checkbox("##enabled", &enabled)) record["enabled"] = enabled;
+  layout_item("check", "##enabled");
 }
 }  // namespace
 
@@ -132,6 +140,7 @@ void schedules_tab_ui(App& app, Actions& out) {
         label_colored(row.name, colors::secondary);
       else
         label(row.name);
+      layout_table_cell(row.name);
       admin_cell(row.when);
       admin_cell(row.reports);
       admin_cell(row.recipients);

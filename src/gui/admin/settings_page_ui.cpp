@@ -14,6 +14,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 int keep_company_length(ImGuiInputTextCallbackData* data) {
@@ -32,6 +33,7 @@ void text_row(Json& record, const char* key, const char* id, std::string_view hi
                      ? ImGui::InputText(id, &value, ImGuiInputTextFlags_CallbackEdit, keep_company_length)
                      : ImGui::InputTextWithHint(id, std::string(hint).c_str(), &value, ImGuiInputTextFlags_CallbackEdit,
                                                 keep_company_length);
+  layout_item("input", id, value);
   if (changed) record[key] = value;
 }
 
@@ -43,6 +45,7 @@ void settings_form_fields(Json& record, bool& pick_logo) {
     ImGui::SetNextItemWidth(90);
     if (ImGui::DragInt(id.c_str(), &v, 0.25f, row.min, row.max, "%d", ImGuiSliderFlags_AlwaysClamp))
       record[std::string(row.key)] = std::to_string(std::clamp(v, row.min, row.max));
+    layout_item("drag", id, std::to_string(v));
     help_grid_help(row.help);
   }
   help_grid_row("Επωνυμία εταιρείας");

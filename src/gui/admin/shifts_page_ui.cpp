@@ -9,6 +9,7 @@
 #include "gui/admin/admin_widgets_ui.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 void shift_weekday_toggles(Json& record) {
@@ -17,6 +18,7 @@ void shift_weekday_toggles(Json& record) {
     bool ticked = shift_day_ticked(record, day);
     if (ImGui::Checkbox(ui_text(WEEKDAY_SHORT[static_cast<std::size_t>(day)]).c_str(), &ticked))
       set_shift_day(record, day, ticked);
+    layout_item("check", WEEKDAY_SHORT[static_cast<std::size_t>(day)]);
   }
 }
 

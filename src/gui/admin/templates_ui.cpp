@@ -13,6 +13,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 void text_field(Json& record, const char* key, const char* id, int rows) {
@@ -25,6 +26,7 @@ void text_field(Json& record, const char* key, const char* id, int rows) {
     ImGui::SetNextItemWidth(480);
     changed = ImGui::InputText(id, &value);
   }
+  layout_item("input", id, value);
   if (changed) record[key] = value;
 }
 

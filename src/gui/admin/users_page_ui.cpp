@@ -12,6 +12,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 void user_form_fields(Json& record, bool is_new) {
@@ -26,9 +27,11 @@ void user_form_fields(Json& record, bool is_new) {
   admin_form_row("Ενεργός");
   bool enabled = user_enabled_box(record);
   if (ImGui::Checkbox("##enabled", &enabled)) record["enabled"] = enabled;
+  layout_item("check", "##enabled");
   admin_form_row("Ενέργειες σε κλήσεις");
   bool can_act = user_can_act_box(record);
   if (ImGui::Checkbox((ui_text(USER_CAN_ACT_TEXT) + "##can_act").c_str(), &can_act)) record["can_act"] = can_act;
+  layout_item("check", "##can_act", USER_CAN_ACT_TEXT);
   end_admin_form();
 }
 
@@ -38,6 +41,7 @@ void password_field_ui(bool is_new, std::string& password) {
   ImGui::SameLine();
   ImGui::SetNextItemWidth(200);
   ImGui::InputText("##password", &password, ImGuiInputTextFlags_Password);
+  layout_item("password", "##password");
 }
 
 struct UserButtons {

@@ -10,6 +10,7 @@
 #include "gui/call_detail/recording_player_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void call_details_window_ui(App& app, act::CallWindowRequests& req) {
   recording_player_ui(*call.reply, app.call.recording_player, call, req, app.ui);
   if (call.recording_only) {
     if (ImGui::SmallButton(ui_text("Λεπτομέρειες κλήσης…").c_str())) req.show_details = true;
+    layout_item("button", "Λεπτομέρειες κλήσης…");
     hover_hand("Γεγονότα και σκέλη της κλήσης");
     return;
   }

@@ -8,6 +8,7 @@
 #include "app/call_detail/recording_row.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ void seek_slider(AudioPlayer& player, const RecordingRow& row) {
   ImGui::SetNextItemWidth(kSliderWidth);
   bool changed = ImGui::SliderScalar("##rec_seek", ImGuiDataType_Double, &value, &low, &high, "",
                                      ImGuiSliderFlags_NoInput);
+  layout_item("slider", "##rec_seek", std::to_string(value));
   SeekSliderInput in;
   in.changed = changed;
   in.held_by_mouse = ImGui::IsItemActive() && GImGui->ActiveIdSource == ImGuiInputSource_Mouse;

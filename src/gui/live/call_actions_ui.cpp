@@ -7,6 +7,7 @@
 #include "app/live/action_bodies.h"
 #include "gui/live/live_draw_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 namespace t = ext_window_text;
@@ -16,6 +17,7 @@ constexpr float kSmallSize = 11;
 bool red_button(std::string_view text, const char* id) {
   ImGui::PushStyleColor(ImGuiCol_Text, to_vec4(live_colors::error));
   bool clicked = ImGui::Button((ui_text(text) + id).c_str());
+  layout_item("button", std::string(text) + id);
   ImGui::PopStyleColor();
   return clicked;
 }
@@ -31,6 +33,7 @@ void transfer_action_row(const CallRow& row, std::string& transfer_target, Windo
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kTransferFieldWidth);
   ImGui::InputText("##transfer", &transfer_target);
+  layout_item("input", "##transfer", transfer_target);
   ImGui::SameLine();
   ImGui::BeginDisabled(!transfer_enabled(transfer_target));
   if (button(std::string(t::transfer_button) + "##transfer_go")) slots.action = transfer_body(row.transfer_channel, transfer_target);

@@ -12,6 +12,7 @@
 #include "gui/live/live_draw_ui.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 namespace g = tile_geometry;
@@ -88,6 +89,7 @@ void draw_tile_contents(const Tile& tile, ImVec2 p) {
 void extension_tile(const Tile& tile, bool can_act, std::optional<std::string>& clicked) {
   ImVec2 p = ImGui::GetCursorScreenPos();
   if (ImGui::InvisibleButton("##tile", ImVec2(kTileW, kTileH)) && tile.has_calls) clicked = tile.number;
+  layout_item("tile", tile.number);
   if (auto hover = tile_hover(tile.has_calls, can_act)) hover_hand(*hover);
   if (ImGui::IsItemVisible()) draw_tile_contents(tile, p);
 }

@@ -17,6 +17,7 @@
 #include "gui/live/live_draw_ui.h"
 #include "gui/live/side_panel_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 namespace t = live_page_text;
@@ -86,8 +87,10 @@ bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bo
   ImGui::SameLine();
   ImGui::SetNextItemWidth(g::search_w);
   ImGui::InputTextWithHint("##live_search", std::string(t::search_hint).c_str(), &search);
+  layout_item("input", "##live_search", search);
   ImGui::SameLine();
   ImGui::Checkbox(std::string(t::only_in_call).c_str(), &only_in_call);
+  layout_item("check", t::only_in_call);
   ImGui::SameLine();
   bool changed = false;
   if (can_act) {
@@ -97,6 +100,7 @@ bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bo
     ImGui::SameLine();
     ImGui::SetNextItemWidth(g::my_ext_w);
     changed = ImGui::InputText("##my_ext", &config.my_ext);
+    layout_item("input", "##my_ext", config.my_ext);
   } else {
     ImVec4 hint = to_vec4(live_colors::hint);
     label_styled(t::view_only, FontFamily::Proportional, g::small_size, &hint);

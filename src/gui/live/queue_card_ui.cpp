@@ -11,6 +11,7 @@
 #include "app/live/extension_window.h"
 #include "gui/live/live_draw_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 namespace g = card_geometry;
@@ -33,6 +34,7 @@ CardMetrics card_metrics() {
 void member_pause_button(bool paused, std::optional<Json>& action, const Json& queue, const Json& member) {
   std::string text = ui_text(pause_text(paused)) + "##pause";
   if (ImGui::SmallButton(text.c_str())) action = pause_body(paused, queue, member);
+  layout_item("button", std::string(pause_text(paused)) + "##pause");
 }
 
 void queue_waiting_label(const QueueCard& card) { label_colored(card.waiting_text, to_vec4(card.waiting_color)); }

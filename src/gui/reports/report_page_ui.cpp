@@ -12,6 +12,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/table_ui.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 void report_header_ui(const ReportState& r, Page page) {
   const std::string title = r.report_title.empty() ? std::string(page_title(page)) : r.report_title;
@@ -26,6 +27,7 @@ void report_filter_bar_ui(ReportState& r, const PageInfo& page, Actions& out) {
   bool changed = false;
   if (page.answered_later) {
     changed |= ImGui::Checkbox("Μόνο όσοι δεν απαντήθηκαν αργότερα", &r.only_not_answered_later);
+    layout_item("check", "Μόνο όσοι δεν απαντήθηκαν αργότερα");
     ImGui::SameLine();
   }
   ImGui::AlignTextToFramePadding();
@@ -33,6 +35,7 @@ void report_filter_bar_ui(ReportState& r, const PageInfo& page, Actions& out) {
   ImGui::SameLine();
   ImGui::SetNextItemWidth(220);
   changed |= ImGui::InputTextWithHint("##search", "αριθμός, εσωτερικό, όνομα…", &r.search_text);
+  layout_item("input", "##search", r.search_text);
   if (!r.search_text.empty()) {
     ImGui::SameLine();
     if (button("✕")) {
@@ -51,6 +54,7 @@ void traffic_grouping_ui(ReportState& r, Actions& out) {
     if (i) ImGui::SameLine();
     if (ImGui::RadioButton(kNames[i], r.traffic_grouping == kGroupings[i]) && choose_grouping(r, kGroupings[i]))
       out.push_back(act::RebuildView{});
+    layout_item("radio", kNames[i]);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 void save_report_name_field(std::string& name) {
   ImGui::AlignTextToFramePadding();
@@ -14,14 +15,17 @@ void save_report_name_field(std::string& name) {
   ImGui::SameLine();
   ImGui::SetNextItemWidth(320);
   ImGui::InputText("##save_name", &name);
+  layout_item("input", "##save_name", name);
 }
 
 bool save_report_dialog_ui(ReportState& r, Page page) {
   label("Τύπος: " + std::string(page_title(page)) + "  ·  Περίοδος: " +
         std::string(period_preset_label(r.criteria.period)));
   save_report_name_field(r.save_name);
-  if (r.applied_saved_id)
+  if (r.applied_saved_id) {
     ImGui::Checkbox("Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)", &r.save_as_new);
+    layout_item("check", "Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)");
+  }
   // A wrap width of its own: the window takes its size from its contents, and a note that
   // wrapped at the window's edge would make it tall before it has found its width.
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 400);

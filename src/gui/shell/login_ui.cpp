@@ -8,6 +8,7 @@
 #include "model/format.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 // The login column's widgets: a 1-pixel (185,185,185) border, (140,140,140) while hovered.
@@ -41,6 +42,7 @@ void login_form_fields(App& app, Actions& out) {
         ImGui::InputTextWithHint(r.id, r.hint, r.value, flags);
       else
         ImGui::InputText(r.id, r.value, flags);
+      layout_item(r.masked ? "password" : "input", r.id, r.masked ? std::string() : *r.value);
       hover_border(kHoverBorder);
       if (r.masked && ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) &&
           !app.session.connecting)

@@ -5,6 +5,7 @@
 #include "app/shell/navigation.h"
 #include "gui/shell/shell_ui.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
@@ -45,6 +46,7 @@ void nav_groups_ui(App& app, Actions& out) {
     ImVec4 c = rgb(31, 59, 92);
     bold_text(header, 13.5f, &c);
     bool clicked = ImGui::IsItemClicked();
+    layout_item("group", group.title);
     hover_hand(collapsed ? "Ανάπτυξη της ομάδας" : "Σύμπτυξη της ομάδας");
     if (clicked) out.push_back(act::ToggleNavGroup{std::string(group.title)});
     for (Page p : group.pages) {

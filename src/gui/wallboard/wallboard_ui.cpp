@@ -13,6 +13,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ float checkbox_width(std::string_view text) {
 // an unlabelled box (and toggles it too).
 bool queue_checkbox(const std::string& text, bool& shown) {
   bool changed = ImGui::Checkbox("##shown", &shown);
+  layout_item("check", "##shown", text);
   ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
   label(text);
   if (ImGui::IsItemClicked()) {
@@ -64,7 +66,9 @@ void wallboard_queue_checkboxes(const Json& queues, Config& config, Actions& out
 }
 
 bool option(std::string_view text, bool& value, Actions& out) {
-  if (!ImGui::Checkbox(ui_text(text).c_str(), &value)) return false;
+  const bool changed = ImGui::Checkbox(ui_text(text).c_str(), &value);
+  layout_item("check", text);
+  if (!changed) return false;
   out.push_back(act::SaveWallboardChoices{});
   return true;
 }
@@ -86,6 +90,7 @@ void wallboard_toolbar(App& app, const Json& queues, float left_limit, Actions& 
 
   place(4);
   ImGui::SetNextItemWidth(QUEUE_FILTER_WIDTH);
+  layout_next_combo("##wb_queues");
   if (ImGui::BeginCombo("##wb_queues", ui_text(queue_filter_text(queues, config.wb_hidden)).c_str())) {
     wallboard_queue_checkboxes(queues, config, out);
     ImGui::EndCombo();

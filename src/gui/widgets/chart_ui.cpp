@@ -14,6 +14,7 @@
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 
@@ -90,11 +91,13 @@ void chart_controls_ui(const Chart& c, bool single, unsigned& kind, unsigned kin
   centre_in_row(row_top, row_h, ImGui::GetFrameHeight());
   ImGui::SetNextItemWidth(170);
   std::string shown(chart_kind_label(kind, single));
+  layout_next_combo("##chart_kind_cb");
   if (ImGui::BeginCombo("##chart_kind_cb", shown.c_str())) {
     for (unsigned k : chart_kind_choices(kind_count, single)) {
       std::string text(chart_kind_label(k, single));
       ImGui::PushID(static_cast<int>(k));
       if (ImGui::Selectable(text.c_str(), k == kind)) kind = k;
+      layout_item("select", text);
       ImGui::PopID();
     }
     ImGui::EndCombo();

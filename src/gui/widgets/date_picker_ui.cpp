@@ -8,6 +8,7 @@
 #include "gui/widgets/widgets.h"
 #include "model/calendar.h"
 #include "model/format.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 // The month the open popup shows, per picker id, kept while it is open.
@@ -32,7 +33,9 @@ bool day_grid(PickerDate& date, Shown& shown) {
       ImGui::PushID(static_cast<int>(cell));
       if (current) ImGui::PushStyleColor(ImGuiCol_Button, rgb(42, 120, 214));
       if (current) ImGui::PushStyleColor(ImGuiCol_Text, colors::white);
-      if (ImGui::Button(std::to_string(d).c_str(), ImVec2(34, 0))) {
+      const bool clicked = ImGui::Button(std::to_string(d).c_str(), ImVec2(34, 0));
+      layout_item("button", std::to_string(d));
+      if (clicked) {
         date = PickerDate{shown.year, shown.month, d};
         picked = true;
       }
@@ -50,7 +53,9 @@ bool date_picker(const char* id, PickerDate& date, int first_year, int last_year
   ImGuiStorage* store = ImGui::GetStateStorage();
   ImGuiID year_key = ImGui::GetID("shown_year"), month_key = ImGui::GetID("shown_month");
   bool picked = false;
-  if (button(picker_text(date))) {
+  const bool open_calendar = button(picker_text(date));
+  layout_item("date", id, picker_text(date));
+  if (open_calendar) {
     store->SetInt(year_key, date.year);
     store->SetInt(month_key, static_cast<int>(date.month));
     ImGui::OpenPopup("calendar");
@@ -61,23 +66,31 @@ bool date_picker(const char* id, PickerDate& date, int first_year, int last_year
     Shown shown{store->GetInt(year_key, date.year), static_cast<unsigned>(store->GetInt(month_key, static_cast<int>(date.month)))};
     if (shown.month < 1 || shown.month > 12) shown.month = 1;
     if (ImGui::ArrowButton("prev", ImGuiDir_Left)) shift_month(shown.year, shown.month, -1);
+    layout_item("arrow", "prev");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(130);
+    layout_next_combo("##month");
     if (ImGui::BeginCombo("##month", std::string(MONTH_NAMES[shown.month - 1]).c_str())) {
-      for (unsigned m = 1; m <= 12; ++m)
+      for (unsigned m = 1; m <= 12; ++m) {
         if (ImGui::Selectable(std::string(MONTH_NAMES[m - 1]).c_str(), m == shown.month)) shown.month = m;
+        layout_item("select", MONTH_NAMES[m - 1]);
+      }
       ImGui::EndCombo();
     }
     ImGui::SameLine();
     ImGui::SetNextItemWidth(80);
     // A year outside the list is shown as it is; the list itself stays fixed.
+    layout_next_combo("##year");
     if (ImGui::BeginCombo("##year", std::to_string(shown.year).c_str())) {
-      for (int y = first_year; y <= last_year; ++y)
+      for (int y = first_year; y <= last_year; ++y) {
         if (ImGui::Selectable(std::to_string(y).c_str(), y == shown.year)) shown.year = y;
+        layout_item("select", std::to_string(y));
+      }
       ImGui::EndCombo();
     }
     ImGui::SameLine();
     if (ImGui::ArrowButton("next", ImGuiDir_Right)) shift_month(shown.year, shown.month, 1);
+    layout_item("arrow", "next");
     picked = day_grid(date, shown);
     store->SetInt(year_key, shown.year);
     store->SetInt(month_key, static_cast<int>(shown.month));

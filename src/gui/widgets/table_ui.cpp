@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <string>
 
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/table_layout.h"
@@ -28,7 +29,18 @@ ImVec4 tone_color(TextTone tone) {
   return ImGui::GetStyle().Colors[ImGuiCol_Text];
 }
 
+// The current cell's rectangle in the record the interface tests read.
+void record_cell(const Table& t, int row, std::size_t col, std::string_view text, bool link, float row_h) {
+  if (!layout_recording()) return;
+  const ImGuiTable* table = ImGui::GetCurrentTable();
+  const ImGuiTableColumn& column = table->Columns[table->CurrentColumn];
+  const std::string_view head = col < t.headers.size() ? std::string_view(t.headers[col]) : std::string_view();
+  layout_cell(t.id, row, static_cast<int>(col), head, text, link, column.MinX, table->RowPosY1, column.MaxX,
+              table->RowPosY1 + row_h);
+}
+
 void header_cell(const Table& t, std::size_t col, TableEvent& ev) {
+  record_cell(t, -1, col, header_text(t, col), true, kHeaderRowHeight);
   FontScope f(FontFamily::Bold, 12.5f);
   ImGui::PushStyleColor(ImGuiCol_Text, colors::subtitle);
   ImGui::PushID(static_cast<int>(col));
@@ -38,7 +50,9 @@ void header_cell(const Table& t, std::size_t col, TableEvent& ev) {
   tooltip(kHeaderHover);
 }
 
-void body_cell(const Cell& c, std::size_t col, float row_h, bool totals, double heat_max, TableEvent& ev) {
+void body_cell(const Table& t, int row, const Cell& c, std::size_t col, float row_h, bool totals, double heat_max,
+               TableEvent& ev) {
+  record_cell(t, row, col, c.text, c.link.has_value(), row_h);
   const CellLook look = cell_look(c, heat_max, totals);
   FontScope f(look.bold ? FontFamily::Bold : FontFamily::Proportional, 13.5f);
   if (look.heat_level > 0) {
@@ -76,12 +90,15 @@ void body_cell(const Cell& c, std::size_t col, float row_h, bool totals, double 
   ImGui::PopStyleColor();
 }
 
-void body_row(const Row& row, std::size_t cols, bool totals, double heat_max, TableEvent& ev) {
+// `index`: the row's place among the rows shown (the totals row comes after them).
+void body_row(const Table& t, int index, const Row& row, std::size_t cols, bool totals, double heat_max,
+              TableEvent& ev) {
   const float h = totals ? kTotalsRowHeight : kRowHeight;
   ImGui::TableNextRow(ImGuiTableRowFlags_None, h);
+  layout_table_row(index);
   for (std::size_t i = 0; i < cols && i < row.size(); ++i) {
     ImGui::TableSetColumnIndex(static_cast<int>(i));
-    body_cell(row[i], i, h, totals, heat_max, ev);
+    body_cell(t, index, row[i], i, h, totals, heat_max, ev);
   }
 }
 
@@ -136,10 +153,12 @@ TableEvent show_table(const Table& t, bool hide_title) {
   if (scroll_x && !t.call_list) outer.y = store->GetFloat(height_key, outer.y);
   if (ImGui::BeginTable("hs", static_cast<int>(cols), flags, outer)) {
     ImGuiTable* grid = ImGui::GetCurrentTable();
+    layout_name_table(t.id, 1);
     for (std::size_t i = 0; i < cols; ++i)
       ImGui::TableSetupColumn(("##c" + std::to_string(i)).c_str(), ImGuiTableColumnFlags_WidthFixed, widths[i]);
     if (t.call_list || scroll_x) ImGui::TableSetupScrollFreeze(scroll_x ? 1 : 0, 1);
     ImGui::TableNextRow(ImGuiTableRowFlags_Headers, kHeaderRowHeight);
+    layout_table_row(-1);
     for (std::size_t i = 0; i < cols; ++i) {
       ImGui::TableSetColumnIndex(static_cast<int>(i));
       header_cell(t, i, ev);
@@ -151,10 +170,11 @@ TableEvent show_table(const Table& t, bool hide_title) {
       clipper.Begin(static_cast<int>(shown));
       while (clipper.Step())
         for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r)
-          body_row(shown_row(t, static_cast<std::size_t>(r)), cols, false, heat_max, ev);
+          body_row(t, r, shown_row(t, static_cast<std::size_t>(r)), cols, false, heat_max, ev);
     } else {
-      for_each_shown_row(t, [&](const Row& row) { body_row(row, cols, false, heat_max, ev); });
-      if (t.totals) body_row(*t.totals, cols, true, heat_max, ev);
+      int index = 0;
+      for_each_shown_row(t, [&](const Row& row) { body_row(t, index++, row, cols, false, heat_max, ev); });
+      if (t.totals) body_row(t, index, *t.totals, cols, true, heat_max, ev);
     }
     ImGui::EndTable();
     if (scroll_x && !t.call_list) store->SetFloat(height_key, grid->RowPosY2 - grid->OuterRect.Min.y + bar);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/widgets/layout_ui.h"
 #include "model/table_layout.h"
 
 namespace {
@@ -43,7 +44,11 @@ void bold_text(std::string_view text, float size, const ImVec4* color) {
   label_styled(text, FontFamily::Bold, size, color);
 }
 
-bool button(std::string_view text, ImVec2 size) { return ImGui::Button(ui_text(text).c_str(), size); }
+bool button(std::string_view text, ImVec2 size) {
+  const bool clicked = ImGui::Button(ui_text(text).c_str(), size);
+  layout_item("button", text);
+  return clicked;
+}
 
 void spinner(float radius) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -126,6 +131,7 @@ bool combo_begin(const char* id, float width, std::string_view preview) {
   const float size = ImGui::GetFontSize();
   const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
   ImGui::SetNextItemWidth(width);
+  layout_rect("combo", id, pos.x, pos.y, pos.x + width, pos.y + h);
   bool open = ImGui::BeginCombo(id, "", ImGuiComboFlags_HeightLarge);
   std::string t = ui_text(preview);
   ImVec4 clip(pos.x + st.FramePadding.x, pos.y, pos.x + width - h - 2.0f, pos.y + h);
@@ -141,12 +147,14 @@ bool selectable_text(std::string_view text, bool selected) {
   ImVec2 size = ImGui::CalcTextSize(t.data(), t.data() + t.size(), false);
   ImVec2 pos = ImGui::GetCursorScreenPos();
   bool clicked = ImGui::Selectable("##item", selected, ImGuiSelectableFlags_SpanAvailWidth, ImVec2(size.x, 0));
+  layout_item("select", text);
   ImGui::GetWindowDrawList()->AddText(pos, ImGui::GetColorU32(ImGuiCol_Text), t.data(), t.data() + t.size());
   return clicked;
 }
 
 bool checkbox_text(const char* id, bool* value, std::string_view text) {
   bool changed = ImGui::Checkbox(id, value);
+  layout_item("check", id, text);
   ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
   text_raw(ui_text(text));
   if (ImGui::IsItemClicked()) {

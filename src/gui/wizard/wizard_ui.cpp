@@ -15,6 +15,7 @@
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
 #include "model/view_model.h"
+#include "gui/widgets/layout_ui.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ namespace {
 bool text_checkbox(int index, const std::string& text, bool& on) {
   ImGui::PushID(index);
   bool changed = ImGui::Checkbox("##tick", &on);
+  layout_item("check", "##tick", text);
   ImGui::SameLine(0, ImGui::GetStyle().ItemInnerSpacing.x);
   label(text);
   if (ImGui::IsItemClicked()) {
@@ -65,6 +67,7 @@ void kind_step(WizardState& w) {
     {
       FontScope f(FontFamily::Bold, 14);
       clicked = ImGui::RadioButton(ui_text(k.title).c_str(), w.type == k.key);
+      layout_item("radio", k.title);
     }
     if (clicked) w.type = std::string(k.key);
     ImGui::SameLine();
@@ -75,8 +78,10 @@ void kind_step(WizardState& w) {
 void period_step(WizardState& w) {
   label_wrapped(
       "Ποια περίοδο; Για αναφορές που στέλνονται με email προτιμήστε σχετική περίοδο (π.χ. «Προηγούμενη εβδομάδα»).");
-  for (PeriodPreset p = 0; p < PERIOD_COUNT; ++p)
+  for (PeriodPreset p = 0; p < PERIOD_COUNT; ++p) {
     if (ImGui::RadioButton(ui_text(period_preset_label(p)).c_str(), w.period == p)) w.period = p;
+    layout_item("radio", period_preset_label(p));
+  }
   if (w.period != PERIOD_CUSTOM) return;
   ImGui::AlignTextToFramePadding();
   label("από");
@@ -100,8 +105,10 @@ void queues_step(WizardState& w, const Json& meta) {
 
 void agents_step(WizardState& w, const Json& meta) {
   if (ImGui::RadioButton("Όλες οι κλήσεις των τμημάτων (όλα τα εσωτερικά)", !w.filter_agents)) w.filter_agents = false;
+  layout_item("radio", "Όλες οι κλήσεις των τμημάτων (όλα τα εσωτερικά)");
   if (ImGui::RadioButton("Μόνο κλήσεις που απάντησαν ή κουδούνισαν σε συγκεκριμένα εσωτερικά:", w.filter_agents))
     w.filter_agents = true;
+  layout_item("radio", "Μόνο κλήσεις που απάντησαν ή κουδούνισαν σε συγκεκριμένα εσωτερικά:");
   if (!w.filter_agents) return;
   if (button("Κανένα")) w.agents.clear();
   ImGui::SameLine();
@@ -119,6 +126,7 @@ void wizard_shift_selector(WizardState& w, const Json& meta) {
     std::string shown = ui_text(items[i].text);
     float width = std::max(ImGui::CalcTextSize(shown.c_str()).x, ImGui::GetContentRegionAvail().x);
     if (ImGui::Selectable("##shift", items[i].selected, 0, ImVec2(width, 0))) w.shift_id = items[i].id;
+    layout_item("select", items[i].text);
     if (items[i].selected) ImGui::SetItemDefaultFocus();
     ImVec2 after = ImGui::GetCursorPos();
     ImGui::SetCursorPos(at);
@@ -133,6 +141,7 @@ void options_step(WizardState& w, const Json& meta) {
   label("Βάρδια");
   ImGui::SameLine();
   ImGui::SetNextItemWidth(260);
+  layout_next_combo("##wz_shift");
   if (ImGui::BeginCombo("##wz_shift", nullptr, ImGuiComboFlags_CustomPreview)) {
     wizard_shift_selector(w, meta);
     ImGui::EndCombo();
@@ -155,10 +164,12 @@ void name_step(WizardState& w, const Json& meta) {
   ImGui::SameLine();
   ImGui::SetNextItemWidth(360);
   ImGui::InputTextWithHint("##wz_name", "π.χ. Γραμματεία – προηγούμενος μήνας", &w.name);
+  layout_item("input", "##wz_name", w.name);
   ImGui::Dummy(ImVec2(0, 6));
   bold_text("Περίληψη", 14);
   for (const auto& line : wizard_summary_lines(w, meta)) label_wrapped(line);
   ImGui::Checkbox("Άνοιγμα της αναφοράς μετά την αποθήκευση", &w.open_after_save);
+  layout_item("check", "Άνοιγμα της αναφοράς μετά την αποθήκευση");
   if (wizard_mail_note_shown(w, meta))
     label_wrapped("Μπορεί να σταλεί αυτόματα με email: Ρυθμίσεις → Αποστολές email.", &colors::subtitle);
 }

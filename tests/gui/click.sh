@@ -1,0 +1,103 @@
+# Real clicks for the interface tests (sourced after lib.sh, inside the script's Xvfb): the
+# companion server with its request log, the real program (not demo mode) writing its
+# layout, and pointer and key events aimed at the controls the program says it drew
+# (tests/gui/click.py does the aiming; nothing here holds a coordinate).
+#
+#   . "$SOURCE_DIR/tests/gui/lib.sh"; . "$SOURCE_DIR/tests/gui/click.sh"
+#   start_server "$OUT"             # sets PORT, FINGERPRINT, REQUEST_LOG, SERVER_PID
+#   start_program "$OUT" [VAR=VALUE ...]   # sets APP_PID, XWIN, LAYOUT (APPDATA: $OUT/appdata)
+#   login_real maria secret         # server, user, password, certificate prompt, logged in
+#   click "▶ Εκτέλεση"              # a button by its text
+#   type_into "##search" "6945"     # a field by its id
+#   click_cell calls_answered "Ημερομηνία" 2   # a table's cell: column header, row (0-based)
+#   wait_request GET '/orvanta-api/call/.*'    # what the server received (prints the body)
+#   wait_control NAME, wait_gone NAME, control_text NAME, press KEY..., stop_program
+#   wait_window TITLE, wait_no_window TITLE, close_window TITLE   (ImGui windows by title start)
+#   answer_file_dialog PATH         # the next file dialogs answer PATH ("" cancels); each
+#                                   # question's arguments land in DIR/dialogs.txt
+# Options of click.py (--kind, --window, --text, --nth) go after the name.
+CLICK_PY="$SOURCE_DIR/tests/gui/click.py"
+
+clickpy() { python3 "$CLICK_PY" "$@"; }
+click() { clickpy click "$@"; }
+type_into() { clickpy type "$@"; }
+press() { clickpy key "$@"; }
+wait_control() { clickpy wait "$@" >/dev/null; }
+wait_gone() { clickpy gone "$@"; }
+control_text() { clickpy text "$@"; }
+click_cell() { clickpy cell "$@" --click >/dev/null; }
+cell_text() { clickpy cell "$@"; }
+# find_row TABLE COLUMN TEXT: prints the first shown row whose cell holds TEXT.
+find_row() { clickpy find-cell "$@"; }
+wait_request() { clickpy request "$@"; }
+wait_window() { clickpy window "$@"; }
+# check_unique_ids: no two controls of one window share an id in the frame on screen.
+check_unique_ids() { clickpy ids; }
+wait_no_window() { clickpy gone-window "$@"; }
+close_window() { clickpy close "$@"; }
+
+# The program's file dialogs are zenity's; start_program puts this one first on its PATH.
+answer_file_dialog() { printf '%s' "$1" >"$CLICK_DIR/dialog-answer"; }
+_fake_zenity() {
+  mkdir -p "$CLICK_DIR/bin"
+  cat >"$CLICK_DIR/bin/zenity" <<'ZENITY'
+#!/usr/bin/env bash
+dir=$(dirname "$(dirname "$0")")
+printf '%s\t' "$@" >>"$dir/dialogs.txt"
+echo >>"$dir/dialogs.txt"
+answer=$(cat "$dir/dialog-answer" 2>/dev/null) || exit 1
+[ -n "$answer" ] || exit 1
+printf '%s\n' "$answer"
+ZENITY
+  chmod +x "$CLICK_DIR/bin/zenity"
+}
+
+# start_server DIR [ARGS...]: the companion server on the demo replies (or ARGS), its
+# output in DIR/server.txt and its request log in DIR/requests.jsonl.
+start_server() {
+  local dir=$1
+  shift
+  export REQUEST_LOG="$dir/requests.jsonl"
+  if [ $# -eq 0 ]; then set -- --demo "$SOURCE_DIR/demo"; fi
+  python3 "$SOURCE_DIR/tests/companion_server.py" "$@" --log "$REQUEST_LOG" >"$dir/server.txt" &
+  SERVER_PID=$!
+  wait_until grep -q '^FINGERPRINT ' "$dir/server.txt" || { echo "the companion server did not start" >&2; return 1; }
+  PORT=$(sed -n 's/^PORT //p' "$dir/server.txt")
+  FINGERPRINT=$(sed -n 's/^FINGERPRINT //p' "$dir/server.txt")
+}
+
+# start_program DIR [VAR=VALUE ...]: the program with its layout in DIR/layout.jsonl, its
+# sound on SDL's dummy driver and its file dialogs answered by answer_file_dialog.
+start_program() {
+  local dir=$1
+  shift
+  export LAYOUT="$dir/layout.jsonl" CLICK_DIR="$dir"
+  rm -f "$LAYOUT"
+  _fake_zenity
+  env APPDATA="$dir/appdata" ORVANTA_LAYOUT="$LAYOUT" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+    PATH="$dir/bin:$PATH" "$@" "$ORVANTA_BIN" &
+  APP_PID=$!
+  XWIN=$(xdotool search --sync --pid "$APP_PID" | head -n 1)
+  export XWIN
+  wait_until test -s "$LAYOUT" || { echo "the program wrote no layout" >&2; return 1; }
+}
+
+stop_program() {
+  kill "$APP_PID" 2>/dev/null || true
+  wait "$APP_PID" 2>/dev/null || true
+}
+
+# login_real USER PASSWORD: from the login screen to the logged-in screen, through the
+# prompt for the companion server's unknown certificate.
+login_real() {
+  type_into "##url" "127.0.0.1:$PORT/" --replace
+  type_into "##user" "$1" --replace
+  type_into "##password" "$2"
+  click "Σύνδεση" --kind button
+  click "Αποδοχή και σύνδεση"
+  wait_control "Σύνδεση" --kind button
+  type_into "##password" "$2"
+  press Return
+  wait_request GET /orvanta-api/meta >/dev/null
+  wait_gone "##password"
+}
