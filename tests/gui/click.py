@@ -155,7 +155,10 @@ def xdotool(*args):
 
 
 def move(point):
-    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(point[0])), int(round(point[1])))
+    # A warp alone reaches no SDL program that reads the pointer through XInput2: a real
+    # motion of one point there and back after it does.
+    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(point[0])), int(round(point[1])),
+            "mousemove_relative", "--", 1, 0, "mousemove_relative", "--", -1, 0)
 
 
 def window_of(layout, item):
