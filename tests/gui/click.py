@@ -4,8 +4,7 @@
 The program, started with ORVANTA_LAYOUT=FILE, writes after each frame where its named
 controls and table cells are (src/gui/widgets/layout_ui.h describes the lines). This tool
 waits for a control in that file, scrolls it into view with the mouse wheel when needed,
-moves the real pointer onto it with xdotool, waits until the program sees it hovered, and
-clicks or types. It never holds a coordinate of its own.
+moves the real pointer onto it with xdotool and clicks or types. It never holds a coordinate of its own.
 
 Environment: LAYOUT (the file), XWIN (the program's X window id), WAIT_LIMIT (seconds,
 default 120), REQUEST_LOG (the companion server's --log file, for `request`).
@@ -17,13 +16,14 @@ before "##", or the id part from "##" on; a NAME ending in "*" matches the start
   --kind K      button, check, radio, input, password, combo, select, tile, arrow, slider,
                 drag, date (a date picker's button, named by its id), group (a navigation group)
   --window W    the ImGui window (or its root) whose name starts with W
-  --text T      the control's text (a check box's caption, a field's value)
+  --text T      a part of the control's text (a check box's caption, a field's value)
   --table T --row N   drawn in row N (0-based) of the table or list T ("ans_list",
                 "users_grid"): a row's own "Επεξεργασία"
   --nth N       the N-th match (0-based, in drawing order)
 
 Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   wait NAME            the control is drawn and can be clicked; prints "x y" (window coordinates)
+  seen NAME            the control is drawn whole in view, with no input sent to bring it there
   gone NAME            no such control is drawn
   click NAME           [--double] [--right] pointer onto it, hovered, click
   type NAME TEXT       click the field, wait until it has the keyboard, [--replace] select all
@@ -43,7 +43,14 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   ids                  fails, listing them, when two controls of one window share ImGui's id
                        in the last frame (the second of them never gets its clicks)
   close WINDOW         clicks the close button of the window whose name starts with WINDOW
-  window WINDOW        waits until such a window is drawn; `gone-window WINDOW` until none is
+  window WINDOW        waits until such a window is drawn and prints its rectangle "x0 y0 x1 y1"
+                       (window coordinates, for png_check); `gone-window WINDOW` until none is
+  reach-all ROOT       scrolls every control drawn in the window ROOT (and its children) into
+                       view in turn, failing on the first that cannot be brought into view
+  focus                clicks a spot of the backmost window that holds no control: without a
+                       window manager SDL takes the keyboard focus (and the toolkit the pointer)
+                       only from a click
+  frame                prints the window's client area "x y w h" (screen coordinates)
 """
 import argparse
 import json
@@ -105,7 +112,7 @@ def controls(layout, args):
     found = [c for c in layout if c.get("kind") not in ("frame", "window", "cell", "header")
              and name_matches(args.name, c.get("name", ""))
              and (args.kind is None or c["kind"] == args.kind)
-             and (args.text is None or c.get("text") == args.text)
+             and (args.text is None or args.text in c.get("text", ""))
              and in_window(c, args.window)
              and (args.table is None or c.get("table") == args.table)
              and (args.row is None or c.get("row") == args.row)]
@@ -225,25 +232,11 @@ def moved(find, before):
 
 
 def hover_and_click(find, what, clicks=1, button=1):
+    # Moves and clicks in one go: under Xvfb SDL sees the pointer's new place with the
+    # button press (a bare move is not always reported), and the press lands where it is.
     item, p = scroll_into_view(find, what)
-    move(p)
-
-    def hovered():
-        layout = read_layout()
-        got = find(layout) if layout else None
-        if got is None:
-            return None
-        q = clickable(layout, got)
-        if q is None:
-            return None
-        if got.get("hovered"):
-            return got
-        if abs(q[0] - p[0]) > 1 or abs(q[1] - p[1]) > 1:
-            move(q)  # it moved since: follow it
-        return None
-
-    until(what + " to be hovered", hovered)
-    xdotool("click", "--repeat", clicks, "--delay", 80, button)
+    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(p[0])), int(round(p[1])),
+            "click", "--repeat", clicks, "--delay", 80, button)
 
 
 def control_finder(args):
@@ -345,6 +338,43 @@ def main():
         print(row if cmd == "find-cell" else cell["text"])
         return
 
+    if cmd == "reach-all":
+        if len(rest) != 1:
+            fail("reach-all ROOT")
+        layout = until("a layout", read_layout)
+        wanted = []
+        for c in layout:
+            if c.get("kind") in ("frame", "window", "cell", "header", "label", "date") or c.get("root") != rest[0]:
+                continue
+            key = (c["kind"], c["name"], c.get("text"), c["window"])
+            wanted.append(key + (sum(1 for k in wanted if k[:4] == key),))
+        for kind, name, text, window, nth in wanted:
+            def find(l, kind=kind, name=name, text=text, window=window, nth=nth):
+                same = [c for c in l if c.get("kind") == kind and c.get("name") == name and c.get("text") == text
+                        and c.get("window") == window]
+                return same[nth] if len(same) > nth else None
+            scroll_into_view(find, "the %s '%s' in %s" % (kind, name, window))
+        print(len(wanted))
+        return
+    if cmd == "focus":
+        layout = until("a layout", lambda: (lambda l: l if l and any(w.get("kind") == "window" for w in l) else None)(
+            read_layout()))
+        windows = [w for w in layout if w.get("kind") == "window"]
+        rects = [c["rect"] for c in layout if "rect" in c and c.get("kind") != "window"] + \
+                [w["rect"] for w in windows[1:]]
+        r = windows[0]["rect"]
+        for fy in (0.97, 0.03, 0.5, 0.8, 0.2):
+            for fx in (0.97, 0.03, 0.5, 0.8, 0.2):
+                p = (r[0] + (r[2] - r[0]) * fx, r[1] + (r[3] - r[1]) * fy)
+                if not any(q[0] - 4 <= p[0] <= q[2] + 4 and q[1] - 4 <= p[1] <= q[3] + 4 for q in rects):
+                    move(p)
+                    xdotool("click", 1)
+                    return
+        fail("no empty spot to click for the focus")
+    if cmd == "frame":
+        f = until("a layout", lambda: next((c for c in (read_layout() or []) if c.get("kind") == "frame"), None))
+        print(f["x"], f["y"], f["w"], f["h"])
+        return
     if cmd == "ids":
         layout = until("a layout", read_layout)
         seen, clashes = {}, []
@@ -372,6 +402,8 @@ def main():
                 read_layout()) else None)
             return
         w = until("the window '%s'" % rest[0], lambda: drawn(read_layout() or []))
+        if cmd == "window":
+            print(" ".join(str(int(round(v))) for v in w["rect"]))
         if cmd == "close":
             if "close" not in w:
                 fail("the window '%s' has no close button" % rest[0])
@@ -387,6 +419,11 @@ def main():
     if cmd == "wait":
         item, pt = scroll_into_view(find, what)
         print("%d %d" % (round(pt[0]), round(pt[1])))
+    elif cmd == "seen":
+        def whole(layout):
+            c = find(layout) if layout else None
+            return c if c is not None and c.get("visible") == c["rect"] and clickable(layout, c) else None
+        until(what + " to be drawn whole", lambda: whole(read_layout()))
     elif cmd == "scroll":
         scroll_into_view(find, what)
     elif cmd == "gone":

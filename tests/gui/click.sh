@@ -30,7 +30,9 @@ cell_text() { clickpy cell "$@"; }
 # find_row TABLE COLUMN TEXT: prints the first shown row whose cell holds TEXT.
 find_row() { clickpy find-cell "$@"; }
 wait_request() { clickpy request "$@"; }
-wait_window() { clickpy window "$@"; }
+wait_window() { clickpy window "$@" >/dev/null; }
+# window_rect TITLE: "x0 y0 x1 y1" of an ImGui window, for png_check.
+window_rect() { clickpy window "$@"; }
 # check_unique_ids: no two controls of one window share an id in the frame on screen.
 check_unique_ids() { clickpy ids; }
 wait_no_window() { clickpy gone-window "$@"; }
@@ -80,6 +82,9 @@ start_program() {
   XWIN=$(xdotool search --sync --pid "$APP_PID" | head -n 1)
   export XWIN
   wait_until test -s "$LAYOUT" || { echo "the program wrote no layout" >&2; return 1; }
+  # Without a window manager SDL gives the window the keyboard only from a click, and the
+  # toolkit reads the pointer only over the window that has it.
+  clickpy focus
 }
 
 stop_program() {

@@ -253,15 +253,23 @@ TEST(Wizard, FinishWithoutOpeningChangesNoCriteria) {
   EXPECT_EQ(t->reports.criteria.sl, 30);
 }
 
-TEST(Wizard, DemoShowsEachStepWithContent) {
+TEST(Wizard, DemoSetsTheStepAndTheNameOnly) {
+  // Every step: the step (at most the last) and the name; every other choice is the one
+  // the wizard opens with.
+  for (std::size_t step : {0u, 1u, 2u, 3u, 4u, 5u, 9u}) {
+    SCOPED_TRACE(step);
+    std::optional<WizardState> opened, demo;
+    open_report_wizard(opened, ReportCriteria{}, meta());
+    open_demo_wizard(demo, ReportCriteria{}, meta(), step);
+    EXPECT_EQ(demo->step, std::min<std::size_t>(step, 5));
+    EXPECT_EQ(demo->name, "Γραμματεία – προηγούμενος μήνας");
+    EXPECT_EQ(demo->period, opened->period);
+    EXPECT_EQ(demo->filter_agents, opened->filter_agents);
+    EXPECT_EQ(demo->agents, opened->agents);
+    EXPECT_EQ(demo->queues, opened->queues);
+    EXPECT_EQ(demo->type, opened->type);
+  }
   std::optional<WizardState> w;
-  open_demo_wizard(w, ReportCriteria{}, meta(), 1);
-  EXPECT_EQ(w->period, PERIOD_CUSTOM);
-  open_demo_wizard(w, ReportCriteria{}, meta(), 3);
-  EXPECT_TRUE(w->filter_agents);
-  EXPECT_EQ(w->agents.size(), 2u);
-  EXPECT_FALSE(wizard_validation(*w, meta()));
   open_demo_wizard(w, ReportCriteria{}, meta(), 9);
-  EXPECT_EQ(w->step, 5u);
   EXPECT_FALSE(wizard_validation(*w, meta()));
 }

@@ -62,13 +62,5 @@ void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& 
   open_report_wizard(wizard, c, meta);
   WizardState& w = *wizard;
   w.step = std::min(step, WIZARD_STEPS - 1);
-  if (w.step == 1) w.period = PERIOD_CUSTOM;
-  if (w.step == 3) {
-    w.filter_agents = true;
-    for (const auto& id : collect_agent_ids(list(meta, "agents"))) {
-      if (w.agents.size() == 2) break;
-      w.agents.insert(id);
-    }
-  }
-  if (w.step == 5) w.name = "Γραμματεία – προηγούμενος μήνας";
+  w.name = "Γραμματεία – προηγούμενος μήνας";
 }

@@ -21,6 +21,6 @@ bool wizard_can_finish(const WizardState& w, const Json& meta);
 // runs its report.
 void wizard_finished(App& app);
 
-// Demo mode: the wizard at `step` with content to show (a custom period with its dates on
-// step 1, the extension filter with two ticked on step 3, a name on the last).
+// Demo mode: the wizard at `step` (the last one for a larger number) and the name
+// "Γραμματεία – προηγούμενος μήνας"; every other choice is the one the wizard opens with.
 void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, std::size_t step);

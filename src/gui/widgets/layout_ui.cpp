@@ -154,8 +154,11 @@ void layout_frame_done(int window_x, int window_y, int width, int height) {
   Recorder& r = recorder();
   r.tables.clear();
   if (!r.path) return;
-  std::string text = nlohmann::json{{"kind", "frame"}, {"x", window_x}, {"y", window_y}, {"w", width}, {"h", height}}
-                         .dump() + '\n';
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  nlohmann::json frame{{"kind", "frame"}, {"x", window_x}, {"y", window_y}, {"w", width}, {"h", height}};
+  // Where the toolkit has the pointer (none: not over the window, or the window has no focus).
+  frame["mouse"] = ImGui::IsMousePosValid(&mouse) ? nlohmann::json{mouse.x, mouse.y} : nlohmann::json();
+  std::string text = frame.dump() + '\n';
   // After Render the windows are in display order, back to front.
   for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
     if (!w->Active || w->Hidden) continue;

@@ -3,11 +3,14 @@
 //
 // The file is replaced (temporary file and rename) after a frame whose layout changed. Each
 // line is one JSON object:
-//   {"kind":"frame","x":..,"y":..,"w":..,"h":..}       the window's client area on the screen
+//   {"kind":"frame","x":..,"y":..,"w":..,"h":..,"mouse":[x,y]|null}
+//                                                       the window's client area on the screen,
+//                                                       and the pointer as the toolkit has it
 //   {"kind":"window","name":..,"root":..,"rect":[x0,y0,x1,y1],"tooltip":bool,"close":[..]}
 //                                                       ("close": its title bar's close button)
 //                                                       ImGui windows, back to front
-//   {"kind":"button"|"check"|"radio"|"input"|"password"|"combo"|"select"|"tile"|"arrow"|"slider"|"drag",
+//   {"kind":"button"|"check"|"radio"|"input"|"password"|"combo"|"select"|"tile"|"arrow"|"slider"|"drag"
+//          |"date"|"group"|"label",
 //    "name":..,"text":..,"window":..,"root":..,"rect":[..],"visible":[..]|null,
 //    "id":..,"disabled":bool,"hovered":bool,"active":bool[,"table":..,"row":..,"col":..]}
 //                                                       a control (name: its label or id;
