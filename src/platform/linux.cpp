@@ -286,10 +286,13 @@ std::optional<std::string> write_file(const std::filesystem::path& path, std::st
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0) return false;
+  return !replace_private_file(path, bytes);
+}
+
+NewFile create_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::string tmp = path.string() + ".XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return NewFile::Failed;
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -298,13 +301,15 @@ bool write_file_atomically(const std::filesystem::path& path, std::string_view b
     done += static_cast<std::size_t>(n);
   }
   bool ok = done == bytes.size() && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  ok = ::close(fd) == 0 && ok;
+  // link() puts the whole file under the name, and fails when the name is taken.
+  NewFile result = NewFile::Failed;
+  if (ok && ::link(tmp.c_str(), path.c_str()) == 0)
+    result = NewFile::Written;
+  else if (ok && errno == EEXIST)
+    result = NewFile::Exists;
+  ::unlink(tmp.c_str());
+  return result;
 }
 
 std::optional<std::string> open_document(const std::filesystem::path& path) {

@@ -40,8 +40,14 @@ FontFiles font_files();
 std::filesystem::path app_data_dir();
 std::filesystem::path temp_dir();
 
-// Writes through a temporary file in the same folder, renamed over the target.
+// Writes through a temporary file of its own in the same folder (a fresh name each time,
+// readable by this user alone), renamed over the target: two writers at once never tear
+// each other's file.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
+// Writes a whole new file at `path` only while no file has that name; an existing file is
+// never written over, not even by a writer racing this one.
+enum class NewFile { Written, Exists, Failed };
+NewFile create_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 // Writes the whole file, replacing it; on failure returns the system's text.
 std::optional<std::string> write_file(const std::filesystem::path& path, std::string_view bytes);
 

@@ -285,14 +285,25 @@ std::optional<std::string> write_file(const std::filesystem::path& path, std::st
 }
 
 bool write_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
+  return !replace_private_file(path, bytes);
+}
+
+NewFile create_file_atomically(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path tmp = path;
-  tmp += L".tmp";
-  if (write_file(tmp, bytes)) return false;
-  if (!MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(tmp.c_str());
-    return false;
+  tmp += L"." + random_suffix() + L".tmp";
+  HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return NewFile::Failed;
+  bool ok = !write_all(h, bytes) && FlushFileBuffers(h);
+  CloseHandle(h);
+  NewFile result = NewFile::Failed;
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+  if (ok) {
+    if (MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return NewFile::Written;
+    DWORD e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) result = NewFile::Exists;
   }
-  return true;
+  DeleteFileW(tmp.c_str());
+  return result;
 }
 
 std::optional<std::string> open_document(const std::filesystem::path& path) {

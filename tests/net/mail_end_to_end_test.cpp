@@ -146,3 +146,33 @@ TEST(MailEndToEnd, ARefusedPdfEndsTheJobBeforeOutlook) {
   EXPECT_EQ(done.text, "Απαιτείται σύνδεση");
   EXPECT_TRUE(processes.started().empty());
 }
+
+// With no attachment folder the mail still goes to the worker: the PDF is downloaded and
+// its write is what fails, with the folder's error; nothing is written anywhere else.
+TEST(MailEndToEnd, AMissingFolderFailsWhereThePdfIsWritten) {
+  nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
+  ASSERT_TRUE(server.started());
+  PrivateRoots roots;
+  FakeProcesses processes;
+  auto api = nettest::client_for(server.api_url(), {server.fingerprint()}, 15000);
+  ASSERT_TRUE(login(*api, "maria", "secret").ok());
+  const std::vector<ViewBlock> view{SectionBlock{"Σύνοψη", ""}};
+  ReportMailInputs in;
+  in.view = &view;
+  in.page_title = "Σύνοψη";
+  in.from = year{2025} / March / day{3};
+  in.report_request = Json::parse(R"({"from":"2025-03-03","to":"2025-03-31","type":"summary"})");
+  in.pdf_offered = in.has_client = in.pdf = true;
+  in.folder = AttachmentFolder{{}, "/run/user/1000/orvanta: Permission denied"};
+  bool busy = false;
+  std::string error, status;
+  auto req = begin_report_mail(in, busy, error);
+  ASSERT_TRUE(req) << error;
+  const auto cwd_before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
+  MailDone done = mail_report_thread(api.get(), *req);
+  apply_mail_done(done, busy, error, status);
+  EXPECT_EQ(error, "Outlook: /run/user/1000/orvanta: Permission denied");
+  EXPECT_FALSE(busy);
+  EXPECT_TRUE(processes.started().empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), cwd_before);
+}

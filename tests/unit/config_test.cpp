@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -161,6 +165,7 @@ TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
   ASSERT_TRUE(loaded.kept_as);
   EXPECT_EQ(*loaded.kept_as, kept);
   EXPECT_EQ(slurp(kept), broken);
+  EXPECT_EQ(load_config_keeping_unreadable().kept_as, kept) << "a second start finds the same bytes kept";
 
   // A save without the copy at start (say it was removed) still keeps the file first.
   std::filesystem::remove(kept);
@@ -175,9 +180,18 @@ TEST(LoadConfig, AnUnreadableFileIsKeptBeforeAnythingIsWrittenOverIt) {
   save_config(c);
   EXPECT_FALSE(std::filesystem::exists(kept));
 
-  // A second unreadable file replaces the one copy; there is never a pile of them.
   std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << "[1,2";
   save_config(c);
+  EXPECT_EQ(slurp(kept), "[1,2");
+  EXPECT_EQ(load_config(), c);
+  // A kept copy is never written over: a second unreadable file leaves it as it was, and
+  // there is never a pile of copies.
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << "{\"url\":";
+  save_config(c);
+  EXPECT_EQ(slurp(kept), "[1,2");
+  EXPECT_EQ(load_config(), c);
+  std::ofstream(dir / "Orvanta" / "config.json", std::ios::binary) << "{";
+  EXPECT_FALSE(load_config_keeping_unreadable().kept_as) << "the copy holds another file's bytes";
   EXPECT_EQ(slurp(kept), "[1,2");
   int copies = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir / "Orvanta"))
@@ -212,3 +226,55 @@ TEST(LoadConfig, StartUpSaysTheFileWasKept) {
   test_env::unset("APPDATA");
   std::filesystem::remove_all(dir);
 }
+
+#ifndef _WIN32
+// Two programs saving at once while a third starts: every read finds one whole file, and
+// no temporary file is left behind.
+TEST(SaveConfig, TwoWritersAtOnceNeverTearTheFile) {
+  auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg_race_" + test_env::pid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "config.json";
+  Config a, b;
+  a.url = "https://pbx-a/orvanta-api";
+  a.username = "maria";
+  a.extra_pins = {"AA:BB:CC", "DD:EE:FF"};
+  b.url = "https://pbx-b/orvanta-api";
+  b.username = std::string(3000, 'x');  // a longer file: a torn one would be caught short
+  b.nav_closed = {"Κίνηση", "Ζωντανά"};
+  ASSERT_TRUE(write_config_file(path, a));
+
+  constexpr int kWrites = 300;
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = ::fork();
+    ASSERT_GE(writers[w], 0);
+    if (writers[w] == 0) {
+      bool ok = true;
+      for (int i = 0; i < kWrites; ++i) ok = write_config_file(path, w == 0 ? a : b) && ok;
+      ::_exit(ok ? 0 : 1);
+    }
+  }
+  int reads = 0, torn = 0, running = 2;
+  while (running > 0) {
+    std::string t = slurp(path);
+    auto c = deserialize_config(t);
+    ++reads;
+    if (!c || (*c != a && *c != b)) ++torn;
+    for (pid_t& p : writers) {
+      int status = 0;
+      if (p > 0 && ::waitpid(p, &status, WNOHANG) == p) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write succeeded";
+        p = 0;
+        --running;
+      }
+    }
+  }
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_GT(reads, 10);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"config.json"}) << "no temporary file and no kept copy";
+  std::filesystem::remove_all(dir);
+}
+#endif

@@ -72,8 +72,8 @@ TEST(EmlMessage, ParsesBackToTheSameMail) {
   const std::string pdf = "%PDF-1.4\n" + all_bytes();
   const std::string xlsx = "PK\x03\x04" + all_bytes();
   std::vector<EmlAttachment> files{
-      {"Μηνιαία_Πωλήσεις_2025_με_πολύ_μακρύ_όνομα_αρχείου_για_δοκιμή_2025-03-03.pdf", pdf},
-      {"Μηνιαία_Πωλήσεις_2025_με_πολύ_μακρύ_όνομα_αρχείου_για_δοκιμή_2025-03-03.xlsx", xlsx},
+      {"Μηνιαία_Πωλήσεις_2025_με_πολύ_μακρύ_όνομα_αρχείου_δοκιμή_2025-03-03.pdf", pdf},
+      {"Μηνιαία_Πωλήσεις_2025_με_πολύ_μακρύ_όνομα_αρχείου_δοκιμή_2025-03-03.xlsx", xlsx},  // 116 bytes
       {"Σύνοψη_2025-03-03.PDF", "x"},
       {"κενό.pdf", ""},
   };
@@ -89,9 +89,13 @@ TEST(EmlMessage, ParsesBackToTheSameMail) {
   EXPECT_EQ(text(m, "content_type"), "multipart/mixed");
   EXPECT_EQ(text(m, "boundary"), kEmlBoundary);
   EXPECT_EQ(int_num(m, "bare_newlines"), 0);
-  // Every line within 78 characters but the spreadsheet's content type, one token of 80.
-  for (const std::string& line : long_lines(message))
-    EXPECT_EQ(line, "Content-Type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;");
+  // Every line within 78 characters but the attachments' name lines: each name is one
+  // encoded word on one line.
+  for (const std::string& line : long_lines(message)) {
+    EXPECT_TRUE(line.starts_with("Content-Type: application/") || line.starts_with("Content-Disposition: attachment; "))
+        << line;
+    EXPECT_EQ(line.find("=?UTF-8?B?"), line.rfind("=?UTF-8?B?")) << line;
+  }
 
   const Json& parts = list(m, "parts");
   ASSERT_EQ(parts.size(), 5u);

@@ -65,7 +65,8 @@ TEST(ReportMail, EscapingAndFileNames) {
   for (const auto& [in, out] : stems) EXPECT_EQ(mail_file_stem(in), out) << in;
   std::string greek;
   for (int i = 0; i < 100; ++i) greek += "ώ";
-  EXPECT_EQ(mail_file_stem(greek).size(), 160u);  // 80 characters, cut between them
+  // 52 letters of two bytes: with "_", the date and ".xlsx" the name keeps within 120 bytes.
+  EXPECT_EQ(mail_file_stem(greek).size(), 104u);
 }
 
 TEST(ReportMail, SubjectBodyAndAttachmentNames) {
@@ -200,11 +201,27 @@ TEST(ReportMail, BeginAndApply) {
   EXPECT_EQ(error.rfind("Excel: ", 0), 0u);
   EXPECT_GT(error.size(), 7u);
 
+  // A folder that could not be made does not stop the mail: the workbook fails with its
+  // own error, and a mail of the PDF alone goes to the worker, whose write of the PDF fails.
   ReportMailInputs no_folder = in;
   no_folder.folder = AttachmentFolder{{}, "/tmp/x: Permission denied"};
   EXPECT_FALSE(begin_report_mail(no_folder, busy, error));
   EXPECT_FALSE(busy);
-  EXPECT_EQ(error, "Outlook: /tmp/x: Permission denied");
+  EXPECT_EQ(error, "Excel: /tmp/x: Permission denied");
+  no_folder.excel = false;
+  no_folder.pdf = no_folder.pdf_offered = no_folder.has_client = true;
+  no_folder.report_request = Json::object();
+  auto pdf_only = begin_report_mail(no_folder, busy, error);
+  ASSERT_TRUE(pdf_only);
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(error, "");
+  EXPECT_TRUE(pdf_only->pdf_body);
+  EXPECT_TRUE(pdf_only->attachments.empty());
+  EXPECT_EQ(pdf_only->folder_error, "/tmp/x: Permission denied");
+  EXPECT_TRUE(pdf_only->base.is_relative() && !pdf_only->base.has_parent_path()) << "no folder is made up";
+  busy = false;
+  EXPECT_EQ(begin_report_mail(in, busy, error)->folder_error, "") << "a folder that exists";
+  busy = false;
 
   struct Case {
     MailDone done;

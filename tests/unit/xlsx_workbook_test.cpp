@@ -350,3 +350,71 @@ TEST(XlsxWorkbook, ASearchedSortedListExportsTheRowsShown) {
   EXPECT_EQ(order, (std::vector<std::string>{"Κωστής", "Κωνσταντίνα", "Κώστας"}));
   EXPECT_EQ(int_num(s, "max_row"), 7);
 }
+
+// Weekday averages are count cells too: a count that is not whole keeps one decimal, a
+// whole one none, and the value itself is written exactly. LibreOffice shows them so.
+TEST(XlsxWorkbook, CountsThatAreNotWholeKeepOneDecimal) {
+  TempDir dir;
+  Table t = new_table("avg", "Μέσος όρος ανά ημέρα", {"Ημέρα", "Κλήσεις", "Χάρτης"});
+  struct Case {
+    double value;
+    std::string fmt;
+    std::string shown;  // by LibreOffice, en-US; "" leaves an exact half of the last digit aside
+  };
+  const std::vector<Case> cases = {
+      {7, "#,##0", "7"},           {1234, "#,##0", "1,234"},      {0, "#,##0", "0"},
+      {2.5, "#,##0.0", "2.5"},     {0.5, "#,##0.0", "0.5"},       {3.14, "#,##0.0", "3.1"},
+      {1234.56, "#,##0.0", "1,234.6"}, {-0.4, "#,##0.0", "-0.4"}, {1.25, "#,##0.0", ""},
+  };
+  for (const Case& c : cases) t.rows.push_back({text_cell("x"), count_cell(c.value), heat_cell(c.value)});
+  t.totals = Row{text_cell("Σύνολο"), count_cell(12.5), heat_cell(12)};
+  std::vector<ViewBlock> view{TableBlock{t}};
+  auto path = dir.path / "traffic_2025-03-03.xlsx";
+  auto err = write_report_xlsx(view, "Κίνηση", "Μάρτιος 2025", path);
+  ASSERT_FALSE(err) << *err;
+  SKIP_WITHOUT_PEER();
+
+  Json book = peer::read_with("xlsx_read.py", path);
+  const Json& s = list(book, "sheets")[0];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (int col : {2, 3}) {
+      const Json& cell = cell_at(s, static_cast<int>(5 + i), col);
+      EXPECT_EQ(text(cell, "fmt"), cases[i].fmt) << cases[i].value;
+      EXPECT_EQ(num(cell, "v"), cases[i].value) << "written exactly";
+      EXPECT_FALSE(flag(cell, "bold"));
+    }
+  }
+  const int totals = static_cast<int>(5 + cases.size());
+  EXPECT_EQ(text(cell_at(s, totals, 2), "fmt"), "#,##0.0");
+  EXPECT_TRUE(flag(cell_at(s, totals, 2), "bold"));
+  EXPECT_EQ(text(cell_at(s, totals, 3), "fmt"), "#,##0");
+  EXPECT_TRUE(flag(cell_at(s, totals, 3), "bold"));
+
+  std::error_code ec;
+  if (!std::filesystem::exists("/usr/bin/soffice", ec))
+    GTEST_SKIP() << "LibreOffice is not installed (soffice): the workbook was not opened in it; "
+                    "scripts/setup installs libreoffice-calc-nogui";
+  auto out = peer::run({peer::script("xlsx_soffice.py"), path.string()});
+  ASSERT_TRUE(out) << "LibreOffice did not convert the workbook";
+  const Json shown_sheet = Json::parse(*out, nullptr, false);
+  const Json& rows = list(shown_sheet, "rows");
+  ASSERT_GT(rows.size(), static_cast<std::size_t>(totals - 1));
+  auto shown = [&](int r, int c) -> std::string {
+    const Json& row = rows[static_cast<std::size_t>(r - 1)];
+    return row.is_array() && row.size() > static_cast<std::size_t>(c - 1) ? row[static_cast<std::size_t>(c - 1)].get<std::string>() : "";
+  };
+  EXPECT_EQ(shown(1, 1), "Μέσος όρος ανά ημέρα");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const int r = static_cast<int>(5 + i);
+    for (int col : {2, 3}) {
+      if (cases[i].shown.empty()) {
+        const std::string v = shown(r, col);
+        EXPECT_TRUE(v == "1.2" || v == "1.3") << v << ": one decimal, however the half is rounded";
+      } else {
+        EXPECT_EQ(shown(r, col), cases[i].shown) << cases[i].value;
+      }
+    }
+  }
+  EXPECT_EQ(shown(totals, 2), "12.5");
+  EXPECT_EQ(shown(totals, 3), "12");
+}

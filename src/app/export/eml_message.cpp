@@ -6,8 +6,6 @@ namespace {
 constexpr std::string_view kCrlf = "\r\n";
 // 39 bytes make 52 base64 characters: "Subject: " and a 64-character word stay within 78.
 constexpr std::size_t kWordBytes = 39;
-// 18 source bytes make at most 54 characters of %XX: every section line stays within 78.
-constexpr std::size_t kSectionBytes = 18;
 
 // Length of the UTF-8 sequence starting with byte c (1 for a stray byte).
 std::size_t sequence_length(unsigned char c) {
@@ -43,35 +41,11 @@ std::string folded(const std::vector<std::string>& words, std::string_view sep) 
   return out;
 }
 
-// RFC 2231 value characters: letters, digits and "-._" stay, every other byte is %XX.
-std::string percent_encoded(std::string_view s) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : s) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                 c == '_';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-// filename*=UTF-8''... for a short name; a longer one in sections, filename*0*=UTF-8''...;
-// filename*1*=..., one per folded line.
-std::string rfc2231_parameter(std::string_view param, std::string_view value) {
-  std::vector<std::string_view> parts = chunks(value, kSectionBytes);
-  if (parts.size() <= 1) return std::string(param) + "*=UTF-8''" + percent_encoded(value);
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += ";\r\n ";
-    out += std::string(param) + "*" + std::to_string(i) + "*=" + (i == 0 ? "UTF-8''" : "") + percent_encoded(parts[i]);
-  }
-  return out;
+// The first bytes of the text, at most max_bytes, never ending inside a character.
+std::string_view head_of(std::string_view text, std::size_t max_bytes) {
+  std::vector<std::string_view> parts = chunks(text, max_bytes);
+  if (parts.empty() || parts.front().size() > max_bytes) return {};
+  return parts.front();
 }
 
 struct Part {
@@ -84,13 +58,14 @@ Part html_part(std::string_view html) {
               encode_base64_lines(html)};
 }
 
+// The name in one form only, one encoded word on one line: readers that meet it in two
+// forms, or folded, have mixed up the files.
 Part attachment_part(const EmlAttachment& a) {
-  std::string name = a.name.empty() ? "report" : a.name;
-  std::string words = "\"" + folded(encoded_words(name, kWordBytes), "\r\n ") + "\"";
+  std::string name = fit_attachment_name(a.name.empty() ? "report" : a.name);
+  std::string word = "=?UTF-8?B?" + encode_base64(name) + "?=";
   Part p;
-  p.headers += "Content-Type: " + std::string(attachment_content_type(name)) + ";\r\n name=" + words + "\r\n";
-  p.headers += "Content-Disposition: attachment;\r\n " + rfc2231_parameter("filename", name) + ";\r\n filename=" + words +
-               "\r\n";
+  p.headers += "Content-Type: " + std::string(attachment_content_type(name)) + "; name=\"" + word + "\"\r\n";
+  p.headers += "Content-Disposition: attachment; filename=\"" + word + "\"\r\n";
   p.headers += "Content-Transfer-Encoding: base64\r\n";
   p.body = encode_base64_lines(a.bytes);
   return p;
@@ -113,6 +88,15 @@ std::vector<std::string> encoded_words(std::string_view text, std::size_t max_by
   std::vector<std::string> out;
   for (std::string_view chunk : chunks(text, max_bytes)) out.push_back("=?UTF-8?B?" + encode_base64(chunk) + "?=");
   return out;
+}
+
+std::string fit_attachment_name(std::string_view name) {
+  if (name.size() <= kAttachmentNameBytes) return std::string(name);
+  std::size_t dot = name.rfind('.');
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+  if (ext.size() > 16) ext = {};  // not an extension: the whole name is the stem
+  std::string_view stem = name.substr(0, name.size() - ext.size());
+  return std::string(head_of(stem, kAttachmentNameBytes - ext.size())) + std::string(ext);
 }
 
 std::string_view attachment_content_type(std::string_view name) {

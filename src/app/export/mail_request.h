@@ -14,4 +14,7 @@ struct MailRequest {
   std::string subject;
   std::string html_body;
   std::optional<Json> pdf_body;  // set: post it to "/report/pdf" and attach the PDF first
+  // Why the attachment folder could not be had ("" when it exists): writing a file into
+  // it then fails with this text.
+  std::string folder_error;
 };

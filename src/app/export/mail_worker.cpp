@@ -83,6 +83,7 @@ MailDone mail_report_thread(const ApiClient* client, MailRequest req) {
     auto file = post_json_download(*client, "/report/pdf", *req.pdf_body);
     if (!file) return MailDone{true, api_error_text(file.error())};
     const auto& bytes = file.value().bytes;
+    if (!req.folder_error.empty()) return MailDone{true, req.folder_error};
     std::filesystem::path pdf = with_extension(req.base, ".pdf");
     std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (auto err = platform::replace_private_file(pdf, data)) return MailDone{true, *err};

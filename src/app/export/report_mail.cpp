@@ -4,12 +4,16 @@
 #include <unicode/utf8.h>
 
 #include <cstdio>
+#include <system_error>
 
+#include "app/export/eml_message.h"
 #include "app/export/xlsx_workbook.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr std::size_t kStemChars = 80;
+// "_", the from date and the longest extension follow the stem: "_2025-03-03.xlsx".
+constexpr std::size_t kStemBytes = kAttachmentNameBytes - 16;
 
 constexpr std::string_view kRowTemplate[] = {
     "<tr><td style=\"padding:3px 14px 3px 0;color:#52514e\">",
@@ -115,11 +119,13 @@ std::string mail_file_stem(std::string_view name) {
   std::size_t a = s.find_first_not_of('_');
   if (a == std::string::npos) return {};
   s = s.substr(a, s.find_last_not_of('_') - a + 1);
-  // Cut after kStemChars characters, never inside one.
+  // Cut after kStemChars characters or kStemBytes bytes, never inside a character.
   std::size_t chars = 0, i = 0;
   while (i < s.size() && chars < kStemChars) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    std::size_t next = i + 1;
+    while (next < s.size() && (static_cast<unsigned char>(s[next]) & 0xC0) == 0x80) ++next;
+    if (next > kStemBytes) break;
+    i = next;
     ++chars;
   }
   s.resize(i);
@@ -132,15 +138,21 @@ std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::s
 }
 
 std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in) {
-  if (in.folder.path.empty()) return MailStartError{"Outlook: " + in.folder.error};
   const std::string name = mail_name(in);
   MailRequest req;
   req.base = mail_base_path(in.folder.path, mail_file_stem(name), in.from);
+  // Without a folder nothing is written anywhere else (a relative path would land in the
+  // working folder): every write fails with the folder's error.
+  if (in.folder.path.empty()) {
+    req.folder_error = in.folder.error;
+    if (req.folder_error.empty()) req.folder_error = std::make_error_code(std::errc::no_such_file_or_directory).message();
+  }
   req.subject = mail_subject(in);
   req.html_body = mail_html_body(in);
   if (in.excel) {
     std::filesystem::path xlsx = req.base;
     xlsx += ".xlsx";
+    if (!req.folder_error.empty()) return MailStartError{"Excel: " + req.folder_error};
     XlsxOptions options;
     options.owner_only = true;
     if (auto err = write_report_xlsx(in.view ? *in.view : std::vector<ViewBlock>{}, name, in.period_text, xlsx, options))

@@ -23,7 +23,8 @@ std::string html_escape(std::string_view text);
 std::string sanitize_file_name(std::string_view text);
 
 // The private folder of the attachments (see platform::private_temp_folder), made when
-// missing; `path` empty and `error` set when there is none.
+// missing; `path` empty and `error` set when there is none. A missing folder does not stop
+// a mail: each file written into it fails with that error in its own place.
 struct AttachmentFolder {
   std::filesystem::path path;
   std::string error;
@@ -53,7 +54,8 @@ std::string mail_subject(const ReportMailInputs& in);
 // The HTML body: the mail name, the period and one row per card of the first Kpis block.
 std::string mail_html_body(const ReportMailInputs& in);
 // The mail name as a file-name stem: sanitized, "_" trimmed at both ends, at most 80
-// characters so the names stay within the file systems' limits.
+// characters and so many bytes that every attachment's whole name ("{stem}_{date}.xlsx")
+// stays within kAttachmentNameBytes.
 std::string mail_file_stem(std::string_view name);
 // The attachments' path without extension: the folder, then "{stem}_{from as %Y-%m-%d}".
 std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::string_view stem, Date from);
@@ -63,7 +65,8 @@ struct MailStartError {
   std::string text;
 };
 // The job, with the workbook already written when chosen; or why it cannot start
-// ("Excel: {}" when the workbook could not be written). Needs a view.
+// ("Excel: {}" when the workbook could not be written, which without a folder is the
+// folder's error). Needs a view.
 std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in);
 
 // The menu's action over the state it touches: nothing without a view or while a mail

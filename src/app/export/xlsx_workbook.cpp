@@ -92,6 +92,11 @@ WorkbookFormats make_formats(lxw_workbook* wb) {
   format_set_pattern(f.at[FMT_HEADER], LXW_PATTERN_SOLID);
   format_set_bg_color(f.at[FMT_HEADER], 0xEEF3FA);
   f.at[FMT_TITLE] = base(14, true);
+  for (bool bold : {false, true}) {
+    lxw_format* x = base(10, bold);
+    format_set_num_format(x, "#,##0.0");
+    f.at[bold ? FMT_DECIMAL_BOLD : FMT_DECIMAL] = x;
+  }
   return f;
 }
 
@@ -178,7 +183,7 @@ int write_report_cell(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t col
   };
   switch (cell.kind) {
     case CellKind::Count:
-    case CellKind::Heat: return number(cell.value, FMT_COUNT);
+    case CellKind::Heat: return number(cell.value, std::trunc(cell.value) == cell.value ? FMT_COUNT : FMT_DECIMAL);
     case CellKind::Duration: return number(cell.value / 86400.0, FMT_DURATION);
     case CellKind::Percent: return cell.value >= 0 ? number(cell.value, FMT_PERCENT) : text();
     case CellKind::Text:

@@ -16,7 +16,8 @@
 struct lxw_format;
 struct lxw_worksheet;
 
-// The ten cell formats of one workbook, by index.
+// The cell formats of one workbook, by index: the ten of every workbook, then counts that
+// are not whole, which keep one decimal shown.
 enum WorkbookFormat : std::size_t {
   FMT_TEXT = 0,
   FMT_TEXT_BOLD = 1,
@@ -28,9 +29,11 @@ enum WorkbookFormat : std::size_t {
   FMT_PERCENT_BOLD = 7,
   FMT_HEADER = 8,
   FMT_TITLE = 9,
+  FMT_DECIMAL = 10,
+  FMT_DECIMAL_BOLD = 11,
 };
 struct WorkbookFormats {
-  std::array<lxw_format*, 10> at{};
+  std::array<lxw_format*, 12> at{};
 };
 
 struct XlsxOptions {
@@ -49,7 +52,8 @@ std::optional<std::string> write_report_xlsx(const std::vector<ViewBlock>& view,
 // TableGroup block in their order.
 std::vector<const Table*> collect_export_tables(const std::vector<ViewBlock>& view);
 
-// One cell with the format of its kind (`bold` for the totals row). Numbers that are not
+// One cell with the format of its kind (`bold` for the totals row); a count that is not
+// whole gets "#,##0.0" so an average such as 2.5 does not show as 3. Numbers that are not
 // finite are written as their text, which every reader can open. 0 when written, else the
 // writer's error number.
 int write_report_cell(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column, const Cell& cell,

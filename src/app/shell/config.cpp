@@ -254,12 +254,27 @@ std::optional<std::string> read_whole(const std::filesystem::path& path) {
   return buf.str();
 }
 
-// Keeps an unreadable file's bytes beside it; true when there is nothing to keep or the
-// copy was written.
+// Keeps an unreadable file's bytes beside it, unless a kept copy is there already: that
+// one is never written over. Now: the copy holds these bytes; Earlier: it holds older ones.
+enum class Kept { NotNeeded, Now, Earlier, Failed };
+Kept keep_unreadable(const std::filesystem::path& path, const std::string& text) {
+  const std::filesystem::path copy = unreadable_copy_path(path);
+  switch (platform::create_file_atomically(copy, text)) {
+    case platform::NewFile::Written: return Kept::Now;
+    case platform::NewFile::Exists: {
+      auto earlier = read_whole(copy);  // a folder or the like under the name keeps nothing
+      if (!earlier) return Kept::Failed;
+      return *earlier == text ? Kept::Now : Kept::Earlier;
+    }
+    case platform::NewFile::Failed: break;
+  }
+  return Kept::Failed;
+}
+
 bool keep_if_unreadable(const std::filesystem::path& path) {
   auto text = read_whole(path);
   if (!text || deserialize_config(*text)) return true;
-  return platform::write_file_atomically(unreadable_copy_path(path), *text);
+  return keep_unreadable(path, *text) != Kept::Failed;
 }
 }  // namespace
 
@@ -279,7 +294,8 @@ ConfigLoad load_config_keeping_unreadable() {
   auto text = read_whole(path);
   if (!text) return {};
   if (auto c = deserialize_config(*text)) return {*c, std::nullopt};
-  if (!platform::write_file_atomically(unreadable_copy_path(path), *text)) return {};
+  // Another start may have kept the same bytes a moment ago: that copy is this file's.
+  if (keep_unreadable(path, *text) != Kept::Now) return {};
   return {Config{}, unreadable_copy_path(path)};
 }
 

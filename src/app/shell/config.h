@@ -50,9 +50,10 @@ struct ConfigLoad {
 };
 ConfigLoad load_config_keeping_unreadable();
 
-// Writes the file at `path` (a temporary file in the same folder renamed over the old
-// one, so a failed write never leaves half a file). A file there that cannot be read is
-// first copied to unreadable_copy_path (one copy, replaced each time); when that copy
-// fails nothing is written. Returns false on failure; callers in the interface ignore it.
+// Writes the file at `path` (a temporary file of its own in the same folder renamed over
+// the old one, so neither a failed write nor a second program writing at the same time
+// leaves half a file). A file there that cannot be read is first copied to
+// unreadable_copy_path; a copy already there is kept as it is, never written over. When
+// the copy cannot be made nothing is written. Returns false on failure; callers in the interface ignore it.
 bool write_config_file(const std::filesystem::path& path, const Config& c);
 void save_config(const Config& c);
