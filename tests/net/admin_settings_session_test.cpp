@@ -41,6 +41,36 @@ void apply(App& app, Action a) {
 }
 }  // namespace
 
+TEST(AdminSettingsSession, TwoSavesInARowKeepBothChanges) {
+  nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
+  ASSERT_TRUE(server.started());
+  Appdata appdata;
+  auto app = build_app();
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
+  AdminState& a = app->admin;
+  change_page(*app, Page::Settings);
+  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, "settings"); })) << a.admin_error;
+  open_settings_form(a);
+  ASSERT_EQ(a.admin_form.kind, "settings");
+  a.admin_form.record["company"] = "Πρώτη Αλλαγή";
+  apply(*app, act::SaveSettings{});
+  // The next change is made as soon as the first save is confirmed, its reload still out.
+  ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a); })) << a.admin_error;
+  EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
+  open_settings_form(a);
+  ASSERT_EQ(a.admin_form.kind, "settings");
+  a.admin_form.record["callback_days"] = "9";
+  apply(*app, act::SaveSettings{});
+  ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a) && reads_settled(a); })) << a.admin_error;
+  auto stored = get_json(*app->session.api, "/_test/admin/settings");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(stored.value()["items"]["company"], "Πρώτη Αλλαγή");
+  EXPECT_EQ(stored.value()["items"]["callback_days"], 9);
+  EXPECT_EQ(app->ui.window_title, std::optional<std::string>("Πρώτη Αλλαγή · Ορβάντα"));
+  open_settings_form(a);
+  EXPECT_EQ(a.admin_form.record["callback_days"], 9) << "the form shows what the server now holds";
+}
+
 TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
   ASSERT_TRUE(server.started());

@@ -137,11 +137,11 @@ TEST(AdminFrame, WriteResults) {
       {"/shifts", "Αποθηκεύτηκε.", false, false},
       {"/shifts/delete", "Διαγράφηκε.", false, false},
       {"/users", "Αποθηκεύτηκε.", false, false},
-      {"/saved", "Αποθηκεύτηκε.", false, false},
+      {"/saved", "Αποθηκεύτηκε.", true, true},  // a definition touches no administration form
       {"/saved/delete", "Διαγράφηκε.", false, false},
       {"/templates", "Αποθηκεύτηκε.", false, false},
       {"/schedules/delete", "Διαγράφηκε.", false, false},
-      {"/settings", "Αποθηκεύτηκε.", false, true},
+      {"/settings", "Αποθηκεύτηκε.", true, true},  // the settings form keeps what it posted
       {"/schedules/send", "Στάλθηκε (ok)", true, true},
   };
   NoThreads no_threads;

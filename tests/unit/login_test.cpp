@@ -60,7 +60,14 @@ TEST(Logout, ForgetsThePreviousUsersWork) {
   t->reports.report_title = "Αναφορά";
   t->reports.applied_saved_id = 3;
   t->page = Page::ByAgent;
+  t->live.live_info = "✓ Κλήση σε αναμονή";
+  t->live.live_error = "Άγνωστο κανάλι";
+  t->live.live_snapshot = Json::parse(R"({"queues":[]})");
+  t->live.live_search = "201";
   logout(*t);
+  EXPECT_TRUE(t->live.live_info.empty() && t->live.live_error.empty()) << "a call action's answer is the user's own";
+  EXPECT_EQ(t->live.live_snapshot, Json::parse(R"({"queues":[]})"));
+  EXPECT_EQ(t->live.live_search, "201") << "the rest of the live page stays";
   EXPECT_FALSE(t->session.logged_in);
   EXPECT_FALSE(t->reports.loaded_report || t->reports.view || t->call.open_call || t->wizard || t->reports.applied_saved_id);
   EXPECT_FALSE(t->reports.save_dialog_open || t->reports.queue_picker_open || t->reports.agent_picker_open);

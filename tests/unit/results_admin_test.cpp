@@ -30,7 +30,8 @@ TEST(AdminResults, SaveBannersAndForms) {
   const Case cases[] = {
       {"/saved/delete", "Διαγράφηκε.", false, false},
       {"/users", "Αποθηκεύτηκε.", false, false},
-      {"/settings", "Αποθηκεύτηκε.", false, true},
+      {"/settings", "Αποθηκεύτηκε.", true, true},
+      {"/saved", "Αποθηκεύτηκε.", true, true},
       {"/schedules/send", "Στάλθηκε (2 μηνύματα)", true, true},
       {"/delete", "Διαγράφηκε.", false, false},
       {"/deleted", "Αποθηκεύτηκε.", false, false},

@@ -2,6 +2,8 @@
 
 #include "app/dispatch.h"
 #include "app/reports/saved_reports.h"
+#include "app/reports/toolbar.h"
+#include "app/session/login.h"
 #include "app/shell/navigation.h"
 #include "app/wizard/wizard.h"
 #include "net/api_client.h"
@@ -480,6 +482,54 @@ TEST(SavedAnswer, FailureGoesToBothLinesAndKeepsTheSession) {
   EXPECT_EQ(t->reports.applied_saved_id, 7);
   EXPECT_EQ(t->reports.report_title, "Ζ");
   EXPECT_TRUE(t->reports.saved_posts.empty());
+}
+
+TEST(SavedAnswer, AFailedSaveOffersItsNameAtTheNextOpening) {
+  // What happens between the failure and «💾 Αποθήκευση», and the name the window offers.
+  struct Case {
+    const char* between;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"nothing", "Πωλήσεις Μαρτίου"},
+      {"opened and closed once", "Πωλήσεις Μαρτίου"},
+      {"another page and back", ""},
+      {"another definition applied", "Ζ"},
+      {"saved again", "Τίτλος"},
+      {"a failed wizard", "Πωλήσεις Μαρτίου"},
+      {"logout and login", ""},
+  };
+  for (const auto& c : cases) {
+    Online t;
+    t->reports.report_title = "Τίτλος";
+    std::uint64_t seq = t.save("  Πωλήσεις Μαρτίου ");
+    t.answer(seq, err(ApiErrorKind::ServerError, "HTTP 500"));
+    EXPECT_FALSE(t->reports.save_dialog_open);
+    const std::string between = c.between;
+    auto click_save = [&] {
+      Actions out;
+      apply_toolbar_events(t->reports, t->session.meta, {tb::ClickSave{t->page}}, out);
+    };
+    if (between == "opened and closed once") {
+      click_save();
+      t->reports.save_dialog_open = false;
+    } else if (between == "another page and back") {
+      change_page(*t, Page::ByQueue);
+      change_page(*t, Page::Summary);
+    } else if (between == "another definition applied") {
+      apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
+    } else if (between == "saved again") {
+      t.answer(t.save("Τίτλος"), R"({"id":4})");
+    } else if (between == "a failed wizard") {
+      t.answer(t.wizard("Οδηγός", "summary", false), err(ApiErrorKind::ServerError, "HTTP 500"));
+    } else if (between == "logout and login") {
+      logout(*t);
+      t->session.logged_in = true;
+    }
+    click_save();
+    EXPECT_TRUE(t->reports.save_dialog_open) << between;
+    EXPECT_EQ(t->reports.save_name, c.offered) << between;
+  }
 }
 
 TEST(SavedAnswer, WithoutAClientNothingIsPostedAndTheWindowCloses) {

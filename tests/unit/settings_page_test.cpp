@@ -2,8 +2,11 @@
 // window title that follow a confirmed save, and opening the form from the cache.
 #include <gtest/gtest.h>
 
+#include "app/admin/admin.h"
 #include "app/admin/settings_page.h"
 #include "app/dispatch.h"
+#include "net/api_client.h"
+#include "net/workers.h"
 #include "test_app.h"
 
 TEST(SettingsSaveBody, Table) {
@@ -133,8 +136,8 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   ASSERT_TRUE(t->ui.window_title);
   EXPECT_EQ(*t->ui.window_title, "Νέα Εταιρεία · Ορβάντα");
   EXPECT_TRUE(t->admin.settings_saves.empty());
-  EXPECT_TRUE(t->admin.admin_form.kind.empty());
-  EXPECT_TRUE(t->admin.admin_form.record.is_object()) << "the record stays for the form to reopen";
+  EXPECT_EQ(t->admin.admin_form.kind, "settings");
+  EXPECT_TRUE(t->admin.admin_form.record.is_object()) << "the form keeps the record it posted";
 
   // The same company again changes no title; clearing it gives the bare program name.
   t->ui.window_title.reset();
@@ -159,4 +162,100 @@ TEST(SettingsSave, NothingWithoutAServer) {
   EXPECT_FALSE(admin_busy(t->admin));
   EXPECT_EQ(t->config.company, "Παλιά");
   EXPECT_FALSE(t->ui.window_title);
+}
+
+namespace {
+// Logged in, with workers that cannot start: the test gives the server's answers itself.
+struct Online : TestApp {
+  struct Refused {
+    Refused() { refuse_worker_threads_for_tests(true); }
+    ~Refused() { refuse_worker_threads_for_tests(false); }
+  } refused;
+  Online() {
+    app->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
+    app->session.logged_in = true;
+  }
+  void drop_worker_answers() {
+    while (app->result_receiver.try_recv()) {
+    }
+  }
+  // «Αποθήκευση» and the server's yes; returns the number of the reload it asks for.
+  std::uint64_t save_and_confirm() {
+    save_settings(*app);
+    drop_worker_answers();
+    send(AdminSaved{Json::object(), "/settings", {"settings"}});
+    poll_worker_results(*app);
+    drop_worker_answers();
+    return app->admin.read_sent["settings"];
+  }
+};
+}  // namespace
+
+TEST(SettingsSave, ASecondSaveSendsTheFirstOnesChangesToo) {
+  Online t;
+  AdminState& a = t->admin;
+  a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","default_sl":20,"callback_days":3}})");
+  open_settings_form(a);
+  a.admin_form.record["company"] = "Νέα";
+  t.save_and_confirm();
+  EXPECT_EQ(t->ui.window_title, std::optional<std::string>("Νέα · Ορβάντα"));
+  // The next frames, before the reload has landed: the form still holds what was saved.
+  open_settings_form(a);
+  ASSERT_EQ(a.admin_form.kind, "settings");
+  EXPECT_EQ(a.admin_form.record["company"], "Νέα");
+  a.admin_form.record["callback_days"] = "7";
+  Json second = settings_save_body(a.admin_form.record);
+  EXPECT_EQ(second["company"], "Νέα") << "the first save is not undone";
+  EXPECT_EQ(second["callback_days"], 7);
+  t.save_and_confirm();
+  EXPECT_EQ(t->ui.window_title, std::optional<std::string>("Νέα · Ορβάντα")) << "the title does not revert";
+}
+
+TEST(SettingsSave, TheReloadReplacesTheFormOnlyWhenNothingWasEdited) {
+  struct Case {
+    const char* what;
+    bool edit_after_save;
+    bool reload_ok;
+    bool stale_reply_first;  // a read sent before the save lands after it
+    const char* company_shown;
+  };
+  const Case cases[] = {
+      {"untouched", false, true, false, "Από τον διακομιστή"},
+      {"edited since the save", true, true, false, "Ξανά"},
+      {"reload failed", false, false, false, "Νέα"},
+      {"older read lands first", false, true, true, "Από τον διακομιστή"},
+  };
+  for (const auto& c : cases) {
+    Online t;
+    AdminState& a = t->admin;
+    a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","pb_password":""}})");
+    open_settings_form(a);
+    std::uint64_t older = 0;
+    if (c.stale_reply_first) {
+      load_resources(a, job_context(*t), {"settings"});  // «⟳ Ανανέωση» before the save
+      older = a.read_sent["settings"];
+    }
+    a.admin_form.record["company"] = "Νέα";
+    a.admin_form.record["pb_password"] = "μυστικό";
+    std::uint64_t reload = t.save_and_confirm();
+    EXPECT_EQ(a.admin_form.record["pb_password"], "") << c.what << ": a stored password is not kept in the form";
+    if (c.edit_after_save) a.admin_form.record["company"] = "Ξανά";
+    if (c.stale_reply_first) {
+      t.send(AdminLoaded{"settings", Json::parse(R"({"items":{"company":"Παλιά"}})"), older});
+      poll_worker_results(*t);
+      a.admin_form.kind.clear();  // even a form closed meanwhile does not reopen from that reply
+      open_settings_form(a);
+      EXPECT_TRUE(a.admin_form.kind.empty()) << c.what;
+    }
+    if (c.reload_ok)
+      t.send(AdminLoaded{"settings", Json::parse(R"({"items":{"company":"Από τον διακομιστή","pb_password":"x"}})"),
+                         reload});
+    else
+      t.send(AdminLoaded{"settings", err(ApiErrorKind::ServerError, "HTTP 502"), reload});
+    poll_worker_results(*t);
+    open_settings_form(a);
+    ASSERT_EQ(a.admin_form.kind, "settings") << c.what;
+    EXPECT_EQ(a.admin_form.record["company"], c.company_shown) << c.what;
+    EXPECT_EQ(a.admin_form.record["pb_password"], "") << c.what;
+  }
 }

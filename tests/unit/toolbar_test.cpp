@@ -237,12 +237,12 @@ TEST(RunRequest, WhatRaisesItAndOnceAFrame) {
 TEST(SaveWindow, OpensWithTheTitleAndTheApplyRule) {
   ReportState r;
   r.report_title = "Μηνιαία";
-  open_save_dialog(r);
+  open_save_dialog(r, Page::Summary);
   EXPECT_TRUE(r.save_dialog_open);
   EXPECT_EQ(r.save_name, "Μηνιαία");
   EXPECT_TRUE(r.save_as_new);
   r.applied_saved_id = 5;
-  open_save_dialog(r);
+  open_save_dialog(r, Page::Summary);
   EXPECT_FALSE(r.save_as_new) << "saving updates the applied definition by default";
 }
 

@@ -25,6 +25,7 @@ void apply_admin_loaded(App& app, AdminLoaded& m) {
   if (m.seq != 0 && applied != a.read_applied.end() && m.seq < applied->second) return;
   if (m.seq != 0) a.read_applied[m.name] = m.seq;
   if (!m.result) {
+    if (m.name == "settings") settings_read_landed(a, m.seq, false);
     show_or_expire(app, m.result.error(), a.admin_error);
     return;
   }
@@ -36,6 +37,7 @@ void apply_admin_loaded(App& app, AdminLoaded& m) {
     meta[meta_key] = member(reply, "items");
   }
   a.admin_resources[m.name] = std::move(m.result.value());
+  if (m.name == "settings") settings_read_landed(a, m.seq, true);
 }
 
 void apply_admin_saved(App& app, AdminSaved& m) {
@@ -60,12 +62,15 @@ void apply_admin_saved(App& app, AdminSaved& m) {
   else if (kind == AdminWriteKind::Users)
     a.admin_form.password_input.clear();
 
-  if (kind == AdminWriteKind::Settings) {
+  // A report definition and the settings leave the open form alone (the settings form
+  // keeps the record it posted); a schedule sent or a source tested keeps its form open.
+  if (kind == AdminWriteKind::Settings)
     apply_settings_saved(app, true);
-    a.admin_form.kind.clear();  // the settings page reopens its form from the record
-  } else if (kind != AdminWriteKind::ScheduleSend && kind != AdminWriteKind::PhonebookTest) {
+  else if (kind != AdminWriteKind::ScheduleSend && kind != AdminWriteKind::PhonebookTest &&
+           kind != AdminWriteKind::SavedReport) {
     a.admin_form.record = Json();
     a.admin_form.kind.clear();
   }
   load_resources(a, job_context(app), m.reload);
+  if (kind == AdminWriteKind::Settings) settings_reload_started(a);
 }

@@ -31,10 +31,11 @@ struct AdminConfirm {
 };
 
 // A settings save in flight: the company it carries becomes the window title only when
-// the server confirms it.
+// the server confirms it; the record it posted tells whether the form was edited since.
 struct SettingsSave {
   std::uint64_t session = 0;
   std::string company;
+  Json record = Json();  // as posted, passwords blank
 };
 
 struct AdminState {
@@ -51,6 +52,10 @@ struct AdminState {
   std::map<std::string, std::uint64_t> read_sent;
   std::map<std::string, std::uint64_t> read_applied;
   std::deque<SettingsSave> settings_saves;    // in the order they were sent
+  // After a confirmed settings save the cached copy is older than what the server holds
+  // until the read it asked for lands; the form keeps the posted record meanwhile.
+  std::uint64_t settings_reload = 0;  // number of that read; 0: the cache is current
+  Json settings_saved_record;         // the confirmed record, passwords blank
 };
 
 inline bool admin_busy(const AdminState& a) { return a.writes_in_flight > 0; }

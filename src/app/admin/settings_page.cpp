@@ -126,15 +126,42 @@ std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars) {
   return text.size();
 }
 
+namespace {
+void blank_passwords(Json& record) {
+  if (!record.is_object()) return;
+  for (const char* key : {"pb_password", "pb2_password"})
+    if (record.contains(key)) record[key] = "";
+}
+}  // namespace
+
 void open_settings_form(AdminState& a) {
   if (a.admin_form.kind == "settings") return;
+  if (a.settings_reload != 0) return;  // the cache predates a save the server took
   const Json* cached = admin_resource(a, "settings");
   if (!cached) return;
   Json record = member(*cached, "items");
-  if (record.is_object())
-    for (const char* key : {"pb_password", "pb2_password"})
-      if (record.contains(key)) record[key] = "";
+  blank_passwords(record);
   open_record_form(a.admin_form, "settings", record);
+}
+
+void settings_reload_started(AdminState& a) {
+  auto it = a.read_sent.find("settings");
+  if (it == a.read_sent.end()) return;
+  auto applied = a.read_applied.find("settings");
+  if (applied != a.read_applied.end() && applied->second >= it->second) return;
+  a.settings_reload = it->second;
+}
+
+void settings_read_landed(AdminState& a, std::uint64_t seq, bool ok) {
+  if (a.settings_reload == 0 || seq < a.settings_reload) return;
+  // A failed reload leaves the form as it is; only a good reply makes the cache current.
+  if (!ok) return;
+  a.settings_reload = 0;
+  Json saved = std::move(a.settings_saved_record);
+  a.settings_saved_record = Json();
+  if (a.admin_form.kind != "settings" || a.admin_form.record != saved) return;
+  a.admin_form.kind.clear();
+  open_settings_form(a);
 }
 
 void save_settings(App& app) {
@@ -142,7 +169,9 @@ void save_settings(App& app) {
   JobContext ctx = job_context(app);
   if (!ctx.api) return;
   const Json& record = a.admin_form.record;
-  a.settings_saves.push_back({app.session.session, clean_company(json_text(member(record, "company")))});
+  Json posted = record;
+  blank_passwords(posted);
+  a.settings_saves.push_back({app.session.session, clean_company(json_text(member(record, "company"))), posted});
   post_and_reload(a, ctx, "/settings", settings_save_body(record), {"settings"});
 }
 
@@ -151,9 +180,16 @@ void apply_settings_saved(App& app, bool ok) {
   // Saves of an earlier session never answer here; their entries are the oldest.
   while (!saves.empty() && saves.front().session != app.session.session) saves.pop_front();
   if (saves.empty()) return;
-  std::string company = std::move(saves.front().company);
+  SettingsSave save = std::move(saves.front());
   saves.pop_front();
-  if (!ok || company == app.config.company) return;
+  if (!ok) return;
+  // The form keeps what was posted: reopening it from the cache read before the save
+  // would send the old values back with the next one. A typed password is stored now.
+  AdminState& a = app.admin;
+  if (a.admin_form.kind == "settings") blank_passwords(a.admin_form.record);
+  a.settings_saved_record = std::move(save.record);
+  std::string company = std::move(save.company);
+  if (company == app.config.company) return;
   app.ui.window_title = window_title_for(company);
   app.config.company = std::move(company);
 }

@@ -57,8 +57,14 @@ std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars);
 // At the start of every frame of the page: when no settings form is open and the cache
 // holds "settings", the form opens on a copy of its "items". Passwords the server may
 // have sent back are not copied: a stored one is never shown again, and an empty field
-// leaves it as stored.
+// leaves it as stored. A cache older than a confirmed save opens nothing.
 void open_settings_form(AdminState& a);
+
+// After a confirmed save's result has asked for its reload: remembers which read that is.
+void settings_reload_started(AdminState& a);
+// A "settings" read of number `seq` has landed (ok or not). The read a confirmed save
+// asked for replaces the open form only when the form still holds what was saved.
+void settings_read_landed(AdminState& a, std::uint64_t seq, bool ok);
 
 // «Αποθήκευση»: posts the form and remembers the company it carries; the window title and
 // the company of the settings record change only when the server confirms that save.

@@ -86,6 +86,14 @@ struct SavedPost {
   std::uint64_t session = 0;
 };
 
+// The name of a save window's write that failed, offered again by the window's next opening
+// while the same definition is on screen.
+struct FailedSave {
+  std::string name;
+  Page page = Page::Dashboard;
+  std::uint64_t definition_stamp = 0;
+};
+
 struct ReportState {
   ReportCriteria criteria;
   std::string report_title;                     // custom title; empty: the page's
@@ -115,6 +123,7 @@ struct ReportState {
   std::uint64_t last_saved_post = 0;  // number of the latest "/saved" write
   std::uint64_t adopted_post = 0;     // the latest write whose answer was adopted
   std::map<std::uint64_t, SavedPost> saved_posts;  // writes in flight, by number
+  std::optional<FailedSave> failed_save;
   bool queue_picker_open = false;
   bool agent_picker_open = false;
 };

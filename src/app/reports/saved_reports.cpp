@@ -195,6 +195,7 @@ void save_report_confirmed(App& app) {
   post_saved_report(r, app.admin, ctx, saved_report_body(r, app.page, app.session.meta),
                     saved_post_context(r, app.page, ctx.session, trim_unicode(r.save_name), SavedPostSource::SaveDialog,
                                        true));
+  r.failed_save.reset();
   r.save_dialog_open = false;
 }
 
@@ -218,6 +219,12 @@ void apply_saved_report_answer(ReportState& r, Page page, std::string& status_li
 }
 
 void saved_report_failed(ReportState& r, std::uint64_t seq, const std::string& error_text) {
-  r.saved_posts.erase(seq);
+  auto it = r.saved_posts.find(seq);
+  if (it != r.saved_posts.end()) {
+    // The window closed at the click; its next opening offers the name that was typed.
+    const SavedPost& post = it->second;
+    if (post.source == SavedPostSource::SaveDialog) r.failed_save = FailedSave{post.name, post.page, post.definition_stamp};
+    r.saved_posts.erase(it);
+  }
   r.report_error = error_text;
 }

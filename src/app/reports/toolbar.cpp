@@ -175,7 +175,7 @@ bool apply_toolbar_events(ReportState& r, const Json& meta, const std::vector<To
           } else if constexpr (std::is_same_v<T, tb::ClickShow>) {
             run = true;
           } else if constexpr (std::is_same_v<T, tb::ClickSave>) {
-            open_save_dialog(r);
+            open_save_dialog(r, ev.page);
           }
         },
         e);
@@ -187,9 +187,11 @@ void honour_run_request(bool run, Actions& out) {
   if (run) out.push_back(act::RunReport{});
 }
 
-void open_save_dialog(ReportState& r) {
+void open_save_dialog(ReportState& r, Page page) {
   r.save_dialog_open = true;
-  r.save_name = r.report_title;
+  const std::optional<FailedSave>& f = r.failed_save;
+  bool retry = f && f->page == page && f->definition_stamp == r.definition_stamp;
+  r.save_name = retry ? f->name : r.report_title;
   r.save_as_new = !r.applied_saved_id.has_value();
 }
 

@@ -102,7 +102,9 @@ struct ChooseSaved {
   std::size_t item;  // position in "saved_reports"
 };
 struct ClickShow {};
-struct ClickSave {};
+struct ClickSave {
+  Page page = Page::Dashboard;  // the page the window saves from
+};
 }  // namespace tb
 using ToolbarEvent =
     std::variant<tb::ChoosePeriod, tb::ChooseRingGroup, tb::ChooseShift, tb::ChooseSaved, tb::ClickShow, tb::ClickSave>;
@@ -114,9 +116,10 @@ bool apply_toolbar_events(ReportState& r, const Json& meta, const std::vector<To
 // After the header rows: one run for the frame, however many controls asked for it.
 void honour_run_request(bool run, Actions& out);
 
-// "💾 Αποθήκευση": the save window opens with the custom title as its name, saving as new
-// unless a definition is applied.
-void open_save_dialog(ReportState& r);
+// "💾 Αποθήκευση": the save window opens with the custom title as its name (or, after a
+// failed save of the definition on screen, the name that failed), saving as new unless a
+// definition is applied.
+void open_save_dialog(ReportState& r, Page page);
 
 // The traffic grouping row: true (rebuild) when another grouping was chosen.
 bool choose_grouping(ReportState& r, TrafficGrouping g);

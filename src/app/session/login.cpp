@@ -42,6 +42,7 @@ void forget_report(ReportState& r) {
   r.view.reset();
   r.report_title.clear();
   r.applied_saved_id.reset();
+  r.failed_save.reset();
 }
 }  // namespace
 
@@ -67,6 +68,11 @@ void logout(App& app) {
   a.admin_confirm.reset();
   a.admin_ok.clear();
   a.admin_error.clear();
+  a.settings_reload = 0;
+  a.settings_saved_record = Json();
+  // A call action's answer belongs to the user who asked for it.
+  app.live.live_info.clear();
+  app.live.live_error.clear();
 }
 
 void accept_certificate(App& app, const std::string& fingerprint) {

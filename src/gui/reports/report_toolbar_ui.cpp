@@ -136,7 +136,7 @@ void report_toolbar(App& app, bool& run, Actions& out) {
   row.next(ImGui::GetStyle().ItemSpacing.x + 1);
   vertical_separator();
   // 12. Save the criteria.
-  if (plain_button(row, tb::kSave, tb::kSaveHover)) fire(tb::ClickSave{});
+  if (plain_button(row, tb::kSave, tb::kSaveHover)) fire(tb::ClickSave{app.page});
   // 13. Excel.
   ImGui::BeginDisabled(!f.excel_enabled);
   if (plain_button(row, tb::kExcel)) out.push_back(act::ExportExcel{});

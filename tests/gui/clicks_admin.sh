@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The administration pages used as a supervisor uses them, with real pointer and key events
+# in the real program against the companion server: a shift created, edited and deleted; a
+# user created, then renamed and switched off; the settings saved twice in a row; a schedule
+# created, sent at once and deleted; a session that expires while a form is being filled.
+# Each step checks what the window shows and what the server received.
+# What is typed is Latin: xdotool types other letters through a borrowed key, which drops
+# and repeats them on a busy machine.
+set -euo pipefail
+out=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
+cat >"$out/drive.sh" <<'DRIVE'
+set -euo pipefail
+. "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
+. "$SOURCE_DIR/tests/gui/clicks/common.sh"
+
+start_server "$OUT"
+start_program "$OUT"
+login_real maria secret
+
+# --- A shift: created, edited, deleted. ---
+nav "Βάρδιες"
+wait_control "+ Νέα βάρδια"
+shifts=$(count "Επεξεργασία")
+click "+ Νέα βάρδια"
+type_into "##name" "Night"
+type_into "##start" "22:00" --replace
+type_into "##end" "06:00" --replace
+click "Σαβ" --kind check
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/shifts --body '"name": "Night"')
+body_has "$body" start_time '"22:00"'
+body_has "$body" end_time '"06:00"'
+body_has "$body" weekdays '[0, 1, 2, 3, 4, 5]'
+# The form closes and the list, read again, holds one more row: its form shows what was saved.
+wait_gone "##start"
+wait_count "Επεξεργασία" $((shifts + 1))
+click "Επεξεργασία" --nth "$shifts"
+field_is "##name" "Night"
+field_is "##start" "22:00"
+type_into "##name" "Night B" --replace
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/shifts --body '"name": "Night B"')
+id=$(json_get "$body" id)
+wait_gone "##start"
+click "Επεξεργασία" --nth "$shifts"
+field_is "##name" "Night B"
+click "Διαγραφή" --kind button
+# The question names the shift; its yes deletes it.
+click "Διαγραφή" --window "Επιβεβαίωση"
+wait_request POST /orvanta-api/shifts/delete --body "\"id\": $id" >/dev/null
+wait_count "Επεξεργασία" "$shifts"
+
+# --- A user: created with a password, then renamed and switched off (accounts are not deleted). ---
+nav "Χρήστες"
+wait_control "+ Νέος χρήστης"
+users=$(count "Επεξεργασία")
+click "+ Νέος χρήστης"
+type_into "##username" "eleni.k"
+type_into "##name" "Eleni K."
+type_into "##password" "kalimera-2026"
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/users --body '"username": "eleni.k"')
+body_has "$body" name '"Eleni K."'
+body_has "$body" password '"***"'  # sent (the log hides its text)
+wait_count "Επεξεργασία" $((users + 1))
+wait_gone "##password"
+click "Επεξεργασία" --nth "$users"
+field_is "##name" "Eleni K."
+type_into "##name" "Eleni Kalogirou" --replace
+click "##enabled" --kind check
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/users --body '"name": "Eleni Kalogirou"')
+body_has "$body" enabled false
+python3 -c 'import json,sys; b=json.loads(sys.argv[1]); sys.exit("password" in b or "id" not in b)' "$body" ||
+  fail "an edit without a new password sends none and names the account: $body"
+wait_gone "##password"
+click "Επεξεργασία" --nth "$users"
+field_is "##name" "Eleni Kalogirou"
+click "Άκυρο" --kind button
+wait_gone "##password"
+
+# --- The settings, saved twice in a row: the second save keeps the first one's change. ---
+nav "Ρυθμίσεις"
+type_into "##company" "Test Call Centre SA" --replace
+click "Αποθήκευση" --kind button
+wait_request POST /orvanta-api/settings --body '"company": "Test Call Centre SA"' >/dev/null
+titled() { [ "$(xdotool getwindowname "$XWIN")" = "Test Call Centre SA · Ορβάντα" ]; }
+wait_until titled || fail "the window title is '$(xdotool getwindowname "$XWIN")'"
+field_is "##company" "Test Call Centre SA"
+type_into "##mail_from" "anafores@test.gr" --replace
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/settings --body '"mail_from": "anafores@test.gr"')
+body_has "$body" company '"Test Call Centre SA"'
+field_is "##company" "Test Call Centre SA"
+field_is "##mail_from" "anafores@test.gr"
+titled || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
+"$X11_SHOT" "$OUT/settings.png" "$XWIN"
+
+# --- A schedule: created, sent at once after the question, deleted. ---
+nav "Αποστολές email"
+wait_control "+ Νέο πρόγραμμα"
+schedules=$(count "✉ Αποστολή τώρα")
+click "+ Νέο πρόγραμμα"
+type_into "##sched_name" "Morning report"
+click "##report" --kind check
+type_into "##recipients" "ops@example.gr, ceo@example.gr"
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/schedules --body '"name": "Morning report"')
+body_has "$body" recipients '["ops@example.gr", "ceo@example.gr"]'
+wait_count "✉ Αποστολή τώρα" $((schedules + 1))
+click "✉ Αποστολή τώρα" --nth "$schedules"
+clickpy window "Επιβεβαίωση"
+"$X11_SHOT" "$OUT/send_question.png" "$XWIN"
+click "✉ Αποστολή τώρα" --window "Επιβεβαίωση"
+body=$(wait_request POST /orvanta-api/schedules/send)
+sid=$(json_get "$body" id)
+clickpy gone-window "Επιβεβαίωση"
+click "Επεξεργασία" --nth "$schedules"
+field_is "##sched_name" "Morning report"
+click "Διαγραφή" --kind button
+click "Διαγραφή" --window "Επιβεβαίωση"
+wait_request POST /orvanta-api/schedules/delete --body "\"id\": $sid" >/dev/null
+wait_count "✉ Αποστολή τώρα" "$schedules"
+
+# --- The session expires while a new shift is being filled in: what was typed survives. ---
+nav "Βάρδιες"
+click "+ Νέα βάρδια"
+type_into "##name" "Weekend"
+type_into "##start" "09:00" --replace
+expire_next
+click "Αποθήκευση" --kind button
+wait_request POST /orvanta-api/shifts --body '"name": "Weekend"' >/dev/null
+# A refused write ends no session: the form stays with its values.
+field_is "##name" "Weekend"
+field_is "##start" "09:00"
+"$X11_SHOT" "$OUT/expired_write.png" "$XWIN"
+expire_next
+click "⟳ Ανανέωση" --kind button
+# A refused read does: the login screen, then back to the same form as it was.
+wait_control "##password"
+"$X11_SHOT" "$OUT/expired_login.png" "$XWIN"
+type_into "##password" "secret"
+press Return
+wait_gone "##password"
+field_is "##name" "Weekend"
+field_is "##start" "09:00"
+click "Αποθήκευση" --kind button
+wait_request POST /orvanta-api/shifts --body '"name": "Weekend"' --count 2 >/dev/null
+wait_gone "##start"
+wait_count "Επεξεργασία" $((shifts + 1))
+"$X11_SHOT" "$OUT/end.png" "$XWIN"
+stop_program
+kill "$SERVER_PID"
+DRIVE
+env OUT="$out" SOURCE_DIR="$SOURCE_DIR" PNG_CHECK="$PNG_CHECK" X11_SHOT="$X11_SHOT" ORVANTA_BIN="$ORVANTA_BIN" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh" 2>"$out/drive.err" || {
+  cat "$out/drive.err" >&2
+  cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
+  exit 1
+}
+cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
+for f in "$out"/*.png; do "$PNG_CHECK" "$f" --size 1360x860 --not-blank; done
+echo "admin clicks ok"
