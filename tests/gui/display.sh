@@ -6,5 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 real=$(command -v xvfb-run)
 screen=1920x1080x24
-export ORVANTA_XVFB_SCREEN=$screen ORVANTA_XVFB_RUN=$real PATH="$here/bin:$PATH"
+# Debian's python3 first: the peers need its openpyxl, and a version manager's shim costs
+# seconds on every call of the click driver.
+export ORVANTA_XVFB_SCREEN=$screen ORVANTA_XVFB_RUN=$real PATH="$here/bin:/usr/bin:$PATH"
 exec "$real" -a -s "-screen 0 $screen" bash "$@"
