@@ -262,7 +262,9 @@ def cell_finder(table, column, row):
         if col is None:
             return None
         for c in layout:
-            if c.get("kind") == "cell" and c["table"] == table and c["col"] == col and c["row"] == row:
+            # The header row (-1) is recorded as "header" lines, the rows below as "cell".
+            if c.get("kind") == ("header" if row < 0 else "cell") and c["table"] == table \
+                    and c["col"] == col and c["row"] == row:
                 return c
         return None
     return find
