@@ -54,6 +54,20 @@ ZENITY
   chmod +x "$CLICK_DIR/bin/zenity"
 }
 
+# demo_with_recorded_call DIR: the demo replies in DIR, with the first answered call one the
+# companion server has a recording of.
+demo_with_recorded_call() {
+  mkdir -p "$1"
+  cp "$SOURCE_DIR"/demo/*.json "$1/"
+  python3 - "$1/answered_list.json" <<'PY'
+import json, sys
+path = sys.argv[1]
+d = json.load(open(path, encoding="utf-8"))
+d["calls"][0]["linkedid"] = "1710407642.57"
+json.dump(d, open(path, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+}
+
 # start_server DIR [ARGS...]: the companion server on the demo replies (or ARGS), its
 # output in DIR/server.txt and its request log in DIR/requests.jsonl.
 start_server() {

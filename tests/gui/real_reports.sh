@@ -12,16 +12,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
 
-# The demo replies; the first answered call is one the server has a recording of.
-mkdir "$out/demo"
-cp "$SOURCE_DIR"/demo/*.json "$out/demo/"
-python3 - "$out/demo/answered_list.json" <<'PY'
-import json, sys
-path = sys.argv[1]
-d = json.load(open(path, encoding="utf-8"))
-d["calls"][0]["linkedid"] = "1710407642.57"
-json.dump(d, open(path, "w", encoding="utf-8"), ensure_ascii=False)
-PY
+demo_with_recorded_call "$out/demo"
 first_caller=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["calls"][0]["caller"])' \
   "$out/demo/answered_list.json")
 
