@@ -10,26 +10,15 @@
 
 #include "../unit/test_app.h"
 #include "gui/live/live_page_ui.h"
-#include "gui/widgets/fonts.h"
+#include "ui_context.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
 namespace {
 class LivePageUi : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    atlas = new ImFontAtlas();
-    ASSERT_TRUE(install_fonts(atlas));
-    ctx = ImGui::CreateContext(atlas);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1360, 860);
-    apply_app_style();
-  }
-  static void TearDownTestSuite() {
-    ImGui::DestroyContext(ctx);
-    delete atlas;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(ui.open(ImVec2(1360, 860), false)); }
+  static void TearDownTestSuite() { ui.close(); }
   void SetUp() override {
     t->session.meta = Json::parse(R"({"me":{"can_act":true}})");
     t->live.live_snapshot = Json::parse(R"({"active_calls":2,"node":"n##1",
@@ -58,7 +47,7 @@ class LivePageUi : public ::testing::Test {
   // spaces draw nothing, so they are left out.
   static std::string drawn_glyphs() {
     std::map<std::pair<float, float>, const ImFontGlyph*> by_uv;
-    for (ImFont* f : atlas->Fonts)
+    for (ImFont* f : ui.atlas->Fonts)
       for (const ImFontGlyph& g : f->Glyphs)
         if (g.Visible) by_uv.emplace(std::make_pair(g.U0, g.V0), &g);
     std::string out;
@@ -114,11 +103,9 @@ class LivePageUi : public ::testing::Test {
   }
 
   TestApp t;
-  static ImFontAtlas* atlas;
-  static ImGuiContext* ctx;
+  static UiContext ui;
 };
-ImFontAtlas* LivePageUi::atlas = nullptr;
-ImGuiContext* LivePageUi::ctx = nullptr;
+UiContext LivePageUi::ui;
 }  // namespace
 
 TEST_F(LivePageUi, ServerTextIsDrawnAsText) {

@@ -9,30 +9,15 @@
 
 #include "../unit/test_app.h"
 #include "gui/shell/shell_ui.h"
-#include "gui/widgets/fonts.h"
+#include "ui_context.h"
 #include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 
 namespace {
 class NavFooter : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    atlas = new ImFontAtlas();
-    ASSERT_TRUE(install_fonts(atlas));
-    ctx = ImGui::CreateContext(atlas);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    atlas->GetTexDataAsRGBA32(&px, &w, &h);
-    apply_app_style();
-    layout_record_for_tests(true);
-  }
-  static void TearDownTestSuite() {
-    layout_record_for_tests(false);
-    ImGui::DestroyContext(ctx);
-    delete atlas;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(ui.open(ImVec2(1360, 860), true)); }
+  static void TearDownTestSuite() { ui.close(); }
   // A few frames of the panel, 250 wide under the top bar of a window `height` high; the
   // version's line of the last one.
   nlohmann::json version_line(float height) {
@@ -60,11 +45,9 @@ class NavFooter : public ::testing::Test {
     return version;
   }
   TestApp t;
-  static ImFontAtlas* atlas;
-  static ImGuiContext* ctx;
+  static UiContext ui;
 };
-ImFontAtlas* NavFooter::atlas = nullptr;
-ImGuiContext* NavFooter::ctx = nullptr;
+UiContext NavFooter::ui;
 }  // namespace
 
 TEST_F(NavFooter, TheVersionStaysWholeWhateverTheStatusLineHolds) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/widgets/fonts.h"
+#include "ui_context.h"
 #include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/table_ui.h"
@@ -19,24 +19,8 @@
 namespace {
 class TableClicks : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    atlas = new ImFontAtlas();
-    ASSERT_TRUE(install_fonts(atlas));
-    ctx = ImGui::CreateContext(atlas);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1360, 860);
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    atlas->GetTexDataAsRGBA32(&px, &w, &h);
-    apply_app_style();
-    layout_record_for_tests(true);
-  }
-  static void TearDownTestSuite() {
-    layout_record_for_tests(false);
-    ImGui::DestroyContext(ctx);
-    delete atlas;
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(ui.open(ImVec2(1360, 860), true)); }
+  static void TearDownTestSuite() { ui.close(); }
 
   // One frame of the table; the record of what it drew.
   std::vector<nlohmann::json> frame(const Table& t, TableEvent& ev) {
@@ -85,11 +69,9 @@ class TableClicks : public ::testing::Test {
     return ev;
   }
 
-  static ImFontAtlas* atlas;
-  static ImGuiContext* ctx;
+  static UiContext ui;
 };
-ImFontAtlas* TableClicks::atlas = nullptr;
-ImGuiContext* TableClicks::ctx = nullptr;
+UiContext TableClicks::ui;
 
 // A call list (or a plain table) whose date and recording cells are links.
 Table calls_table(bool call_list) {
