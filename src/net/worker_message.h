@@ -41,8 +41,12 @@ struct AdminLoaded {
   Result<Json> result;
   std::uint64_t seq = 0;  // the requester's number for this read
 };
+// What an administration write is, carried back with its answer, so the requester never
+// has to tell it from the path.
+enum class AdminWriteKind : std::uint8_t { Save, Delete, SavedReport, Users, Settings, ScheduleSend, PhonebookTest };
 struct AdminSaved {
   Result<Json> result;
+  AdminWriteKind kind = AdminWriteKind::Save;
   std::string path;
   std::vector<std::string> reload;
   std::uint64_t seq = 0;  // the requester's number for this write; 0: none

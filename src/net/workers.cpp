@@ -66,6 +66,7 @@ struct IdJob {
 };
 struct AdminPostJob {
   JobContext ctx;
+  AdminWriteKind kind;
   std::string path;
   Json body;
   std::vector<std::string> reload;
@@ -131,7 +132,7 @@ void admin_get_thread(IdJob job) {
 
 void admin_post_thread(AdminPostJob job) {
   auto reply = post_json(*job.ctx.api, job.path, job.body);
-  deliver(job.ctx, AdminSaved{std::move(reply), std::move(job.path), std::move(job.reload), job.seq});
+  deliver(job.ctx, AdminSaved{std::move(reply), job.kind, std::move(job.path), std::move(job.reload), job.seq});
 }
 
 void live_poll_thread(LiveJob job) { deliver(job.ctx, LiveLoaded{get_json(*job.ctx.api, "/live")}); }
@@ -177,9 +178,10 @@ void start_admin_get(JobContext ctx, std::string name, std::uint64_t seq) {
          [](const IdJob& j, ApiError e) -> WorkerPayload { return AdminLoaded{j.id, std::move(e), j.seq}; });
 }
 
-void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload, std::uint64_t seq) {
-  launch(AdminPostJob{std::move(ctx), std::move(path), std::move(body), std::move(reload), seq}, admin_post_thread,
-         [](const AdminPostJob& j, ApiError e) -> WorkerPayload { return AdminSaved{std::move(e), j.path, j.reload, j.seq}; });
+void start_admin_post(JobContext ctx, AdminWriteKind kind, std::string path, Json body, std::vector<std::string> reload,
+                      std::uint64_t seq) {
+  launch(AdminPostJob{std::move(ctx), kind, std::move(path), std::move(body), std::move(reload), seq}, admin_post_thread,
+         [](const AdminPostJob& j, ApiError e) -> WorkerPayload { return AdminSaved{std::move(e), j.kind, j.path, j.reload, j.seq}; });
 }
 
 void start_live_poll(JobContext ctx) {

@@ -34,7 +34,7 @@ void start_call_details(JobContext ctx, std::string call_id);
 void start_recording_download(JobContext ctx, std::string call_id);
 void start_admin_get(JobContext ctx, std::string name, std::uint64_t seq = 0);
 // `seq` comes back in the AdminSaved, so the requester can find what the write was for.
-void start_admin_post(JobContext ctx, std::string path, Json body, std::vector<std::string> reload,
+void start_admin_post(JobContext ctx, AdminWriteKind kind, std::string path, Json body, std::vector<std::string> reload,
                       std::uint64_t seq = 0);
 void start_live_poll(JobContext ctx);
 void start_live_action(JobContext ctx, Json body);

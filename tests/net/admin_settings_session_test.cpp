@@ -122,7 +122,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   // The caller-name test with the values on screen: the database and a CSV share.
   a.admin_form.record["pb2_share"] = "\\\\nas\\tel";
   a.admin_form.record["pb_tested_ok"] = "";
-  apply(*app, act::AdminWrite{"/phonebook/test", phonebook_test_body(a.admin_form.record), {}});
+  apply(*app, act::AdminWrite{AdminWriteKind::PhonebookTest, "/phonebook/test", phonebook_test_body(a.admin_form.record), {}});
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a); }));
   EXPECT_EQ(a.admin_error, "");
   EXPECT_EQ(a.admin_ok,
@@ -166,7 +166,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
 
   // «✉ Αποστολή τώρα» asks first; its yes sends the write the question holds.
   AdminConfirm question = schedule_send_confirm(created, *row.id, app->session.session);
-  apply(*app, act::AdminWrite{question.path, question.body, question.reload});
+  apply(*app, question.write);
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a) && reads_settled(a); })) << a.admin_error;
   EXPECT_EQ(a.admin_ok, "Στάλθηκε (2 παραλήπτες, 1 αναφορές)");
   Json log = extract_reply_items(admin_resource(a, "sendlog"));
@@ -177,7 +177,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   EXPECT_TRUE(schedules.back().contains("last_run")) << "the list shows the new sending";
 
   // An id the server does not know comes back as an error in the banner.
-  apply(*app, act::AdminWrite{"/schedules/send", Json{{"id", 999}}, {"schedules", "sendlog"}});
+  apply(*app, act::AdminWrite{AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", 999}}, {"schedules", "sendlog"}});
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a); }));
   EXPECT_EQ(a.admin_error, "Άγνωστο πρόγραμμα");
   EXPECT_EQ(a.admin_ok, "");

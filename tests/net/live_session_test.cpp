@@ -70,10 +70,11 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   // A pause: its body reaches the server unchanged; its result forces a poll at once.
   ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
   const Json& m0 = snap::queue::members(snap::queues(app->live.live_snapshot)[0])[0];
-  Json body = pause_body(snap::member_of::paused(m0), snap::queues(app->live.live_snapshot)[0], m0);
+  LiveCallAction pause = pause_action(snap::member_of::paused(m0), snap::queues(app->live.live_snapshot)[0], m0);
+  Json body = live_action_body(pause);
   std::int64_t before_action = polls(*api);
   Actions actions;
-  actions.emplace_back(LiveAction{act::SendLiveAction{body}});
+  actions.emplace_back(LiveAction{act::SendLiveAction{pause}});
   apply_actions(*app, actions);
   EXPECT_EQ(app->live.live_info, "Εκτέλεση…");
   ASSERT_TRUE(frames_until(*app, [&] { return app->live.live_info != "Εκτέλεση…"; }));

@@ -70,7 +70,7 @@ TEST(Workers, EveryKindSendsOneMessageAndWakes) {
   start_call_details(h.ctx(), "1712.5");
   start_recording_download(h.ctx(), "1712.5");
   start_admin_get(h.ctx(), "saved");
-  start_admin_post(h.ctx(), "/saved/save", Json::parse(R"({"name":"x"})"), {"saved", "schedules"});
+  start_admin_post(h.ctx(), AdminWriteKind::Save, "/saved/save", Json::parse(R"({"name":"x"})"), {"saved", "schedules"});
   start_live_poll(h.ctx());
   start_live_action(h.ctx(), Json::parse(R"({"action":"hangup","channel":"SIP/1"})"));
   MailRequest mail_req;
@@ -246,7 +246,7 @@ TEST(AdminRequests, LoadAndSave) {
   // Without a client nothing happens at all.
   app.admin.admin_ok = "ok";
   app.admin.admin_error = "err";
-  post_and_reload(app.admin, job_context(app), "/saved", Json::object(), {"saved"});
+  post_and_reload(app.admin, job_context(app), {AdminWriteKind::SavedReport, "/saved", Json::object(), {"saved"}});
   load_resources(app.admin, job_context(app), {"saved"});
   EXPECT_FALSE(app.admin.writes_in_flight);
   EXPECT_EQ(app.admin.admin_ok, "ok");
@@ -270,7 +270,7 @@ TEST(AdminRequests, LoadAndSave) {
                                                        {"shifts", "/orvanta-api/shifts"},
                                                        {"users", "/orvanta-api/users"}}));
 
-  post_and_reload(app.admin, job_context(app), "/boom", Json::parse(R"({"id":3})"), {"shifts"}, 12);
+  post_and_reload(app.admin, job_context(app), {AdminWriteKind::Save, "/boom", Json::parse(R"({"id":3})"), {"shifts"}}, 12);
   EXPECT_TRUE(app.admin.writes_in_flight);
   EXPECT_EQ(app.admin.admin_ok, "");
   EXPECT_EQ(app.admin.admin_error, "");

@@ -61,7 +61,7 @@ TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   a.admin_form.kind = "users";
   a.admin_form.record = Json::parse(R"({"id":1})");
   a.admin_form.password_input = "typed secret";
-  a.admin_confirm = AdminConfirm{"?", "Διαγραφή", "/shifts/delete", Json::object(), {}};
+  a.admin_confirm = AdminConfirm{"?", "Διαγραφή", {AdminWriteKind::Delete, "/shifts/delete", Json::object(), {}}};
   a.admin_tab = 2;
   a.admin_ok = "ok";
   a.admin_error = "err";
@@ -129,20 +129,21 @@ TEST(AdminFrame, ThePasswordEndsWithTheSession) {
 TEST(AdminFrame, WriteResults) {
   struct Case {
     const char* path;
+    AdminWriteKind kind;
     const char* banner;
     bool form_open;    // kind kept
     bool record_kept;
   };
   const Case cases[] = {
-      {"/shifts", "Αποθηκεύτηκε.", false, false},
-      {"/shifts/delete", "Διαγράφηκε.", false, false},
-      {"/users", "Αποθηκεύτηκε.", false, false},
-      {"/saved", "Αποθηκεύτηκε.", true, true},  // a definition touches no administration form
-      {"/saved/delete", "Διαγράφηκε.", false, false},
-      {"/templates", "Αποθηκεύτηκε.", false, false},
-      {"/schedules/delete", "Διαγράφηκε.", false, false},
-      {"/settings", "Αποθηκεύτηκε.", true, true},  // the settings form keeps what it posted
-      {"/schedules/send", "Στάλθηκε (ok)", true, true},
+      {"/shifts", AdminWriteKind::Save, "Αποθηκεύτηκε.", false, false},
+      {"/shifts/delete", AdminWriteKind::Delete, "Διαγράφηκε.", false, false},
+      {"/users", AdminWriteKind::Users, "Αποθηκεύτηκε.", false, false},
+      {"/saved", AdminWriteKind::SavedReport, "Αποθηκεύτηκε.", true, true},  // a definition touches no administration form
+      {"/saved/delete", AdminWriteKind::Delete, "Διαγράφηκε.", false, false},
+      {"/templates", AdminWriteKind::Save, "Αποθηκεύτηκε.", false, false},
+      {"/schedules/delete", AdminWriteKind::Delete, "Διαγράφηκε.", false, false},
+      {"/settings", AdminWriteKind::Settings, "Αποθηκεύτηκε.", true, true},  // the settings form keeps what it posted
+      {"/schedules/send", AdminWriteKind::ScheduleSend, "Στάλθηκε (ok)", true, true},
   };
   NoThreads no_threads;
   for (const auto& c : cases) {
@@ -154,7 +155,7 @@ TEST(AdminFrame, WriteResults) {
     a.admin_form.password_input = "typed secret";
     a.admin_error = "old";
     a.writes_in_flight = 1;
-    t.send(AdminSaved{Json::parse(R"({"detail":"ok","id":1})"), c.path, {"shifts", "users"}});
+    t.send(AdminSaved{Json::parse(R"({"detail":"ok","id":1})"), c.kind, c.path, {"shifts", "users"}});
     poll_worker_results(*t);
     EXPECT_FALSE(admin_busy(a)) << c.path;
     EXPECT_EQ(a.admin_ok, c.banner) << c.path;
@@ -167,7 +168,7 @@ TEST(AdminFrame, WriteResults) {
   }
   TestApp t;
   t->admin.admin_error = "old";
-  t.send(AdminSaved{Json::object(), "/shifts", {}});
+  t.send(AdminSaved{Json::object(), AdminWriteKind::Save, "/shifts", {}});
   poll_worker_results(*t);
   EXPECT_EQ(t->admin.admin_error, "old") << "only a new write empties the error banner";
 }
@@ -184,7 +185,7 @@ TEST(AdminFrame, RefusedWritesKeepTheForm) {
     a.admin_form.password_input = "typed secret";
     a.admin_ok = "Αποθηκεύτηκε.";
     a.writes_in_flight = 1;
-    t.send(AdminSaved{err(kind, "Χωρίς δικαίωμα"), "/users", {"users"}});
+    t.send(AdminSaved{err(kind, "Χωρίς δικαίωμα"), AdminWriteKind::Users, "/users", {"users"}});
     poll_worker_results(*t);
     EXPECT_TRUE(t->session.logged_in) << "a write never ends the session";
     EXPECT_FALSE(admin_busy(a));
@@ -254,8 +255,8 @@ TEST(AdminFrame, TwoWritesInFlight) {
   AdminState& a = t->admin;
   a.admin_error = "old";
   a.admin_ok = "old";
-  Actions acts{act::AdminWrite{"/shifts", Json::parse(R"({"name":"a"})"), {}},
-               act::AdminWrite{"/users", Json::parse(R"({"name":"b"})"), {}}};
+  Actions acts{act::AdminWrite{AdminWriteKind::Save, "/shifts", Json::parse(R"({"name":"a"})"), {}},
+               act::AdminWrite{AdminWriteKind::Users, "/users", Json::parse(R"({"name":"b"})"), {}}};
   apply_actions(*t, acts);
   EXPECT_EQ(a.writes_in_flight, 2);
   EXPECT_TRUE(a.admin_error.empty());
@@ -269,7 +270,7 @@ TEST(AdminFrame, TwoWritesInFlight) {
   poll_worker_results(*t);
   EXPECT_FALSE(admin_busy(a));
   // A write's answer of an earlier session still ends its busy state.
-  apply_actions(*t, acts = {act::AdminWrite{"/shifts", Json::object(), {}}});
+  apply_actions(*t, acts = {act::AdminWrite{AdminWriteKind::Save, "/shifts", Json::object(), {}}});
   auto late = drain(*t);
   t->session.session += 1;
   t->result_sender.send(std::move(late[0]));
@@ -279,7 +280,7 @@ TEST(AdminFrame, TwoWritesInFlight) {
 
 TEST(AdminFrame, WithoutAClientNothingIsSentNorBusy) {
   TestApp t;
-  Actions acts{act::AdminWrite{"/shifts", Json::object(), {"shifts"}}, act::ReloadAdmin{}};
+  Actions acts{act::AdminWrite{AdminWriteKind::Save, "/shifts", Json::object(), {"shifts"}}, act::ReloadAdmin{}};
   t->page = Page::Shifts;
   apply_actions(*t, acts);
   EXPECT_FALSE(admin_busy(t->admin));
@@ -291,7 +292,7 @@ TEST(AdminFrame, ConfirmedDeletionIsPosted) {
   NoThreads no_threads;
   TestApp t;
   give_client(*t);
-  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "Διαγραφή", "/shifts/delete", Json::parse(R"({"id":5})"), {"shifts"}}},
+  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "Διαγραφή", {AdminWriteKind::Delete, "/shifts/delete", Json::parse(R"({"id":5})"), {"shifts"}}}},
                act::AnswerAdminConfirm{true}, act::AnswerAdminConfirm{true}};
   apply_actions(*t, acts);
   EXPECT_FALSE(t->admin.admin_confirm);
@@ -299,6 +300,7 @@ TEST(AdminFrame, ConfirmedDeletionIsPosted) {
   auto sent = drain(*t);
   ASSERT_EQ(sent.size(), 1u);
   const auto& saved = std::get<AdminSaved>(sent[0].payload);
+  EXPECT_EQ(saved.kind, AdminWriteKind::Delete) << "the kind travels with the write";
   EXPECT_EQ(saved.path, "/shifts/delete");
   EXPECT_EQ(saved.reload, std::vector<std::string>{"shifts"});
 }

@@ -26,7 +26,7 @@ TEST(WorkerStart, NoThreadAnswersAtOnce) {
   start_call_details(ctx, "c1");
   start_recording_download(ctx, "c2");
   start_admin_get(ctx, "users");
-  start_admin_post(ctx, "/users/save", Json::object(), {"users"}, 77);
+  start_admin_post(ctx, AdminWriteKind::Users, "/users/save", Json::object(), {"users"}, 77);
   start_live_poll(ctx);
   start_live_action(ctx, Json::object());
   start_mail_report(ctx, MailRequest{});
@@ -50,6 +50,7 @@ TEST(WorkerStart, NoThreadAnswersAtOnce) {
   EXPECT_EQ(std::get<AdminLoaded>(msgs[5].payload).name, "users");
   auto& saved = std::get<AdminSaved>(msgs[6].payload);
   EXPECT_FALSE(saved.result.ok());
+  EXPECT_EQ(saved.kind, AdminWriteKind::Users);
   EXPECT_EQ(saved.path, "/users/save");
   EXPECT_EQ(saved.reload, std::vector<std::string>{"users"});
   EXPECT_EQ(saved.seq, 77u) << "the requester's number comes back";

@@ -121,7 +121,7 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   EXPECT_FALSE(app.reports.loaded_report);
   EXPECT_FALSE(app.reports.view);
   ASSERT_TRUE(app.wizard);
-  EXPECT_EQ(app.wizard->step, 5u);
+  EXPECT_EQ(app.wizard->step, WizardStep::Name);
   EXPECT_EQ(app.wizard->name, "Γραμματεία – προηγούμενος μήνας");
   ASSERT_TRUE(app.call.open_call);
   EXPECT_EQ(app.call.open_call->id, "1700.42");

@@ -77,7 +77,7 @@ TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
   cases.push_back({"admin read", AdminLoaded{"users", unauth()}, true});
   cases.push_back({"live poll", LiveLoaded{unauth()}, true});
   cases.push_back({"pdf", PdfDone{unauth()}, false});
-  cases.push_back({"admin write", AdminSaved{unauth(), "/users", {}}, false});
+  cases.push_back({"admin write", AdminSaved{unauth(), AdminWriteKind::Users, "/users", {}}, false});
   cases.push_back({"live action", LiveActionDone{unauth()}, false});
   for (auto& c : cases) {
     TestApp t;

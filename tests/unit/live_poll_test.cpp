@@ -122,7 +122,7 @@ TEST(LivePoll, AnActionResultForcesAPoll) {
 TEST(LiveSend, ActionsShowTheirProgressAndNeedAClient) {
   Poller p;
   p.t->live.live_error = "παλιό";
-  send_live_action(p.t->live, job_context(*p.t), Json{{"action", "hangup"}});
+  send_live_action(p.t->live, job_context(*p.t), hangup_action("PJSIP/1"));
   EXPECT_EQ(p.t->live.live_info, "Εκτέλεση…");
   EXPECT_EQ(p.t->live.live_error, "");
   EXPECT_FALSE(p.t->live.live_in_flight) << "actions have no in-flight guard";
@@ -133,7 +133,7 @@ TEST(LiveSend, ActionsShowTheirProgressAndNeedAClient) {
   p.t->session.api.reset();
   p.t->live.live_info = "✓ ";
   p.t->live.live_error = "x";
-  send_live_action(p.t->live, job_context(*p.t), Json{{"action", "hangup"}});
+  send_live_action(p.t->live, job_context(*p.t), hangup_action("PJSIP/1"));
   EXPECT_EQ(p.t->live.live_info, "✓ ") << "dropped: nothing changes";
   EXPECT_EQ(p.t->live.live_error, "x");
   EXPECT_FALSE(p.t->result_receiver.try_recv());

@@ -23,18 +23,18 @@ TEST(AdminResults, LoadedRepliesGoToTheCacheAndThreeIntoMeta) {
 TEST(AdminResults, SaveBannersAndForms) {
   struct Case {
     const char* path;
+    AdminWriteKind kind;
     const char* banner;
     bool form_kept;
     bool record_kept;
   };
   const Case cases[] = {
-      {"/saved/delete", "Διαγράφηκε.", false, false},
-      {"/users", "Αποθηκεύτηκε.", false, false},
-      {"/settings", "Αποθηκεύτηκε.", true, true},
-      {"/saved", "Αποθηκεύτηκε.", true, true},
-      {"/schedules/send", "Στάλθηκε (2 μηνύματα)", true, true},
-      {"/delete", "Διαγράφηκε.", false, false},
-      {"/deleted", "Αποθηκεύτηκε.", false, false},
+      {"/saved/delete", AdminWriteKind::Delete, "Διαγράφηκε.", false, false},
+      {"/users", AdminWriteKind::Users, "Αποθηκεύτηκε.", false, false},
+      {"/settings", AdminWriteKind::Settings, "Αποθηκεύτηκε.", true, true},
+      {"/saved", AdminWriteKind::SavedReport, "Αποθηκεύτηκε.", true, true},
+      {"/schedules/send", AdminWriteKind::ScheduleSend, "Στάλθηκε (2 μηνύματα)", true, true},
+      {"/shifts", AdminWriteKind::Save, "Αποθηκεύτηκε.", false, false},
   };
   for (const auto& c : cases) {
     TestApp t;
@@ -42,7 +42,7 @@ TEST(AdminResults, SaveBannersAndForms) {
     t->admin.admin_form.kind = "users";
     t->admin.admin_form.record = Json::parse(R"({"name":"x"})");
     t->admin.admin_form.password_input = "secret";
-    t.send(AdminSaved{Json::parse(R"({"detail":"2 μηνύματα"})"), c.path, {}});
+    t.send(AdminSaved{Json::parse(R"({"detail":"2 μηνύματα"})"), c.kind, c.path, {}});
     poll_worker_results(*t);
     EXPECT_FALSE(t->admin.writes_in_flight) << c.path;
     EXPECT_EQ(t->admin.admin_ok, c.banner) << c.path;
@@ -60,17 +60,17 @@ TEST(AdminResults, SavedReport) {
                                                      SavedPostSource::SaveDialog, true);
   };
   posted(1);
-  t.send(AdminSaved{Json::parse(R"({"id":42})"), "/saved", {}, 1});
+  t.send(AdminSaved{Json::parse(R"({"id":42})"), AdminWriteKind::SavedReport, "/saved", {}, 1});
   poll_worker_results(*t);
   EXPECT_EQ(t->status_line, "Αποθηκεύτηκε η αναφορά «Εβδομαδιαία»");
   EXPECT_EQ(t->reports.applied_saved_id, 42);
   EXPECT_EQ(t->reports.report_title, "Εβδομαδιαία");
   posted(2);
-  t.send(AdminSaved{Json::parse(R"({"id":"42"})"), "/saved", {}, 2});
+  t.send(AdminSaved{Json::parse(R"({"id":"42"})"), AdminWriteKind::SavedReport, "/saved", {}, 2});
   poll_worker_results(*t);
   EXPECT_FALSE(t->reports.applied_saved_id);
   posted(3);
-  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Υπάρχει ήδη"), "/saved", {}, 3});
+  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Υπάρχει ήδη"), AdminWriteKind::SavedReport, "/saved", {}, 3});
   poll_worker_results(*t);
   EXPECT_EQ(t->admin.admin_error, "Υπάρχει ήδη");
   EXPECT_EQ(t->reports.report_error, "Υπάρχει ήδη");
@@ -83,7 +83,7 @@ TEST(AdminResults, PhonebookTest) {
   Json reply = Json::parse(R"J({"seconds":1.2,"server":"MySQL MySQL 8.0.36 (Ubuntu)","sql_error":null,"rows":null,
     "read":50,"sql_numbers":48,"csv_rows":120,"csv_numbers":118,"csv_new":3,"numbers":166,
     "sample":[{"number":"2101234567","name":"Αλφα"},{"number":"6944","name":"Βήτα"}]})J");
-  t.send(AdminSaved{reply, "/phonebook/test", {}});
+  t.send(AdminSaved{reply, AdminWriteKind::PhonebookTest, "/phonebook/test", {}});
   poll_worker_results(*t);
   EXPECT_EQ(t->admin.admin_ok,
             "✓ Έλεγχος OK σε 1.2″ · MySQL 8.0.36: view και στήλες OK, δείγμα 50 εγγραφών → 48 αριθμοί (όλες "
@@ -96,7 +96,7 @@ TEST(AdminResults, PhonebookTest) {
   TestApp u;
   u->admin.admin_form.record = Json::object();
   u.send(AdminSaved{Json::parse(R"({"seconds":3,"server":"sql1","sql_error":"MS-SQL: MS-SQL: login failed",
-    "csv_rows":10,"csv_numbers":9,"csv_new":0,"numbers":9})"), "/phonebook/test", {}});
+    "csv_rows":10,"csv_numbers":9,"csv_new":0,"numbers":9})"), AdminWriteKind::PhonebookTest, "/phonebook/test", {}});
   poll_worker_results(*u);
   EXPECT_EQ(u->admin.admin_error, "✗ MS-SQL: login failed");
   EXPECT_EQ(u->admin.admin_ok, "✓ Έλεγχος OK σε 3″ · CSV: 10 επαφές, 9 αριθμοί (0 νέοι) · αριθμοί στον έλεγχο: 9");
@@ -104,7 +104,7 @@ TEST(AdminResults, PhonebookTest) {
   EXPECT_EQ(u->admin.admin_form.record["pb2_tested_ok"], "1");
 
   TestApp v;
-  v.send(AdminSaved{Json::object(), "/phonebook/test", {}});
+  v.send(AdminSaved{Json::object(), AdminWriteKind::PhonebookTest, "/phonebook/test", {}});
   poll_worker_results(*v);
   EXPECT_EQ(v->admin.admin_ok, "");
 }

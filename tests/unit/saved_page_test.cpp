@@ -86,9 +86,10 @@ TEST(SavedPage, DeleteAsksFirstAndNeverInventsAnId) {
   auto q = saved_delete_confirm(Json::parse(R"({"id":12,"name":"Εβδομαδιαία %s"})"));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->question, "Να διαγραφεί η αποθηκευμένη αναφορά «Εβδομαδιαία %s»;");
-  EXPECT_EQ(q->path, "/saved/delete");
-  EXPECT_EQ(q->body.dump(), R"({"id":12})");
-  EXPECT_EQ(q->reload, std::vector<std::string>{"saved"});
+  EXPECT_EQ(q->write.kind, AdminWriteKind::Delete);
+  EXPECT_EQ(q->write.path, "/saved/delete");
+  EXPECT_EQ(q->write.body.dump(), R"({"id":12})");
+  EXPECT_EQ(q->write.reload, std::vector<std::string>{"saved"});
   for (const char* r : {R"({"name":"x"})", R"({"id":null})", R"({"id":"12"})", R"({"id":12.5})", R"({"id":true})",
                         R"({"id":18446744073709551615})", "[1]"})
     EXPECT_FALSE(saved_delete_confirm(Json::parse(r))) << r;

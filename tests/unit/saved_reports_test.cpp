@@ -369,7 +369,7 @@ struct Online : TestApp {
     return app->reports.last_saved_post;
   }
   void answer(std::uint64_t seq, Result<Json> reply) {
-    send(AdminSaved{std::move(reply), "/saved", {}, seq});
+    send(AdminSaved{std::move(reply), AdminWriteKind::SavedReport, "/saved", {}, seq});
     poll_worker_results(*app);
   }
   void answer(std::uint64_t seq, const char* reply) { answer(seq, Json::parse(reply)); }

@@ -160,6 +160,7 @@ TEST(ScheduleWrites, SaveDeleteSendAndQuestions) {
   form.record = Json::parse(R"({"id":4,"name":"Δ","recipients":["old@x.gr"],"mode":"monthly","weekdays":[0],"extra":1})");
   form.recipients_text = "a@x.gr, b@x.gr";
   act::AdminWrite save = schedule_save_write(form);
+  EXPECT_EQ(save.kind, AdminWriteKind::Save);
   EXPECT_EQ(save.path, "/schedules");
   EXPECT_EQ(save.body, Json::parse(R"({"id":4,"name":"Δ","recipients":["a@x.gr","b@x.gr"],"mode":"monthly",
                                       "weekdays":[0],"extra":1})"));
@@ -167,14 +168,16 @@ TEST(ScheduleWrites, SaveDeleteSendAndQuestions) {
   EXPECT_EQ(form.record["recipients"], Json::parse(R"(["a@x.gr","b@x.gr"])")) << "kept in the form if the save fails";
 
   act::AdminWrite del = schedule_delete_write(form.record);
+  EXPECT_EQ(del.kind, AdminWriteKind::Delete);
   EXPECT_EQ(del.path, "/schedules/delete");
   EXPECT_EQ(del.body, Json::parse(R"({"id":4})"));
   EXPECT_EQ(schedule_delete_write(Json::object()).body, Json::parse(R"({"id":null})"));
 
   AdminConfirm send = schedule_send_confirm(form.record, 4, 3);
-  EXPECT_EQ(send.path, "/schedules/send");
-  EXPECT_EQ(send.body, Json::parse(R"({"id":4})"));
-  EXPECT_EQ(send.reload, (std::vector<std::string>{"schedules", "sendlog"}));
+  EXPECT_EQ(send.write.kind, AdminWriteKind::ScheduleSend);
+  EXPECT_EQ(send.write.path, "/schedules/send");
+  EXPECT_EQ(send.write.body, Json::parse(R"({"id":4})"));
+  EXPECT_EQ(send.write.reload, (std::vector<std::string>{"schedules", "sendlog"}));
   EXPECT_EQ(send.question, "Να σταλεί τώρα το πρόγραμμα «Δ»;\nΠαραλήπτες: a@x.gr, b@x.gr");
   EXPECT_EQ(send.session, 3u);
   EXPECT_EQ(schedule_delete_confirm(form.record, 3).question, "Να διαγραφεί το πρόγραμμα «Δ»;");
@@ -238,7 +241,7 @@ TEST(EmailTabs, ClickClosesTheFormAndOldQuestionsGo) {
   EXPECT_EQ(a.admin_form.kind, "templates") << "the kind stays";
   EXPECT_EQ(EMAIL_TABS[2].label, "Ιστορικό αποστολών");
 
-  a.admin_confirm = AdminConfirm{"q", "yes", "/schedules/send", Json{{"id", 1}}, {}, 5};
+  a.admin_confirm = AdminConfirm{"q", "yes", {AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", 1}}, {}}, 5};
   EXPECT_TRUE(pending_confirm(a, 5));
   EXPECT_FALSE(pending_confirm(a, 6)) << "a question of an earlier session is dropped";
   EXPECT_FALSE(a.admin_confirm);

@@ -42,7 +42,7 @@ TEST(SessionEnd, EveryResultSettlesItsFlagWhateverItsSession) {
   t.send(LiveLoaded{Json::parse(R"({"old":1})")}, 4);
   t.send(PdfDone{err(ApiErrorKind::ServerError, "x")}, 4);
   t.send(MailDone{false, "old"}, 4);
-  t.send(AdminSaved{Json::object(), "/users", {}}, 4);
+  t.send(AdminSaved{Json::object(), AdminWriteKind::Users, "/users", {}}, 4);
   poll_worker_results(*t);
   EXPECT_FALSE(t->live.live_in_flight) << "so the next poll can go out";
   EXPECT_EQ(t->live.live_snapshot, Json::parse(R"({"queues":[]})")) << "the old snapshot is not taken";

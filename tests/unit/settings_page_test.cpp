@@ -120,7 +120,7 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   // What save_settings queues when it posts (a client is needed to post; see the session test).
   t->admin.settings_saves.push_back({t->session.session, "Νέα Εταιρεία"});
   t->admin.writes_in_flight = 1;
-  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Δεν επιτρέπεται"), "/settings", {"settings"}});
+  t.send(AdminSaved{err(ApiErrorKind::ServerError, "Δεν επιτρέπεται"), AdminWriteKind::Settings, "/settings", {"settings"}});
   poll_worker_results(*t);
   EXPECT_EQ(t->config.company, "Παλιά");
   EXPECT_FALSE(t->ui.window_title);
@@ -130,7 +130,7 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   // An entry of an earlier session is skipped; the confirmed save of this one applies.
   t->admin.settings_saves.push_back({t->session.session + 7, "Ξένη"});
   t->admin.settings_saves.push_back({t->session.session, "Νέα Εταιρεία"});
-  t.send(AdminSaved{Json::parse(R"({"ok":true})"), "/settings", {}});
+  t.send(AdminSaved{Json::parse(R"({"ok":true})"), AdminWriteKind::Settings, "/settings", {}});
   poll_worker_results(*t);
   EXPECT_EQ(t->config.company, "Νέα Εταιρεία");
   ASSERT_TRUE(t->ui.window_title);
@@ -142,11 +142,11 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   // The same company again changes no title; clearing it gives the bare program name.
   t->ui.window_title.reset();
   t->admin.settings_saves.push_back({t->session.session, "Νέα Εταιρεία"});
-  t.send(AdminSaved{Json::object(), "/settings", {}});
+  t.send(AdminSaved{Json::object(), AdminWriteKind::Settings, "/settings", {}});
   poll_worker_results(*t);
   EXPECT_FALSE(t->ui.window_title);
   t->admin.settings_saves.push_back({t->session.session, ""});
-  t.send(AdminSaved{Json::object(), "/settings", {}});
+  t.send(AdminSaved{Json::object(), AdminWriteKind::Settings, "/settings", {}});
   poll_worker_results(*t);
   EXPECT_EQ(t->ui.window_title, std::optional<std::string>("Ορβάντα"));
   EXPECT_EQ(t->config.company, "");
@@ -183,7 +183,7 @@ struct Online : TestApp {
   std::uint64_t save_and_confirm() {
     save_settings(*app);
     drop_worker_answers();
-    send(AdminSaved{Json::object(), "/settings", {"settings"}});
+    send(AdminSaved{Json::object(), AdminWriteKind::Settings, "/settings", {"settings"}});
     poll_worker_results(*app);
     drop_worker_answers();
     return app->admin.read_sent["settings"];

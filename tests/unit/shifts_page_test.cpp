@@ -81,9 +81,10 @@ TEST(ShiftsPage, DeleteAsksFirstAndNeverInventsAnId) {
   auto q = shift_delete_confirm(Json::parse(R"({"id":5,"name":"Πρωινή ##1"})"));
   ASSERT_TRUE(q);
   EXPECT_EQ(q->question, "Να διαγραφεί η βάρδια «Πρωινή ##1»;");
-  EXPECT_EQ(q->path, "/shifts/delete");
-  EXPECT_EQ(q->body.dump(), R"({"id":5})");
-  EXPECT_EQ(q->reload, std::vector<std::string>{"shifts"});
+  EXPECT_EQ(q->write.kind, AdminWriteKind::Delete);
+  EXPECT_EQ(q->write.path, "/shifts/delete");
+  EXPECT_EQ(q->write.body.dump(), R"({"id":5})");
+  EXPECT_EQ(q->write.reload, std::vector<std::string>{"shifts"});
   for (const char* r : {R"({})", R"({"id":null})", R"({"id":"5"})", R"({"id":5.0})"})
     EXPECT_FALSE(shift_delete_confirm(Json::parse(r))) << r;
 }

@@ -36,7 +36,7 @@ TEST(Wizard, OpensWithItsDefaults) {
   c.queues = {"600"};
   open_report_wizard(w, c, meta());
   ASSERT_TRUE(w);
-  EXPECT_EQ(w->step, 0u);
+  EXPECT_EQ(w->step, WizardStep::Kind);
   EXPECT_EQ(w->type, "summary");
   EXPECT_EQ(w->period, PERIOD_LAST_WEEK) << "whatever period the page shows";
   EXPECT_EQ(w->from, (PickerDate{2026, 12, 9}));
@@ -49,24 +49,24 @@ TEST(Wizard, OpensWithItsDefaults) {
   EXPECT_EQ(w->name, "");
   EXPECT_TRUE(w->open_after_save);
   // Opening again restarts from the defaults.
-  w->step = 4;
+  w->step = WizardStep::Options;
   w->name = "x";
   open_report_wizard(w, c, Json());
-  EXPECT_EQ(w->step, 0u);
+  EXPECT_EQ(w->step, WizardStep::Kind);
   EXPECT_EQ(w->name, "");
   EXPECT_TRUE(w->queues.empty()) << "a description without departments";
   EXPECT_EQ(w->sl, 20);
 }
 
 TEST(Wizard, TitlesAndStepRow) {
-  EXPECT_EQ(wizard_window_title(0), "Νέα αναφορά – βήμα 1 από 6: Τύπος");
-  EXPECT_EQ(wizard_window_title(2), "Νέα αναφορά – βήμα 3 από 6: Τμήματα");
-  EXPECT_EQ(wizard_window_title(5), "Νέα αναφορά – βήμα 6 από 6: Όνομα");
+  EXPECT_EQ(wizard_window_title(WizardStep::Kind), "Νέα αναφορά – βήμα 1 από 6: Τύπος");
+  EXPECT_EQ(wizard_window_title(WizardStep::Queues), "Νέα αναφορά – βήμα 3 από 6: Τμήματα");
+  EXPECT_EQ(wizard_window_title(WizardStep::Name), "Νέα αναφορά – βήμα 6 από 6: Όνομα");
   const char* titles[] = {"1. Τύπος", "2. Περίοδος", "3. Τμήματα", "4. Εσωτερικά", "5. Επιλογές", "6. Όνομα"};
-  for (std::size_t i = 0; i < WIZARD_STEPS; ++i) EXPECT_EQ(wizard_step_label(i), titles[i]);
-  EXPECT_EQ(wizard_step_tone(1, 3), StepTone::Done);
-  EXPECT_EQ(wizard_step_tone(3, 3), StepTone::Current);
-  EXPECT_EQ(wizard_step_tone(4, 3), StepTone::Later);
+  for (std::size_t i = 0; i < WIZARD_STEPS; ++i) EXPECT_EQ(wizard_step_label(wizard_step_at(i)), titles[i]);
+  EXPECT_EQ(wizard_step_tone(WizardStep::Period, WizardStep::Agents), StepTone::Done);
+  EXPECT_EQ(wizard_step_tone(WizardStep::Agents, WizardStep::Agents), StepTone::Current);
+  EXPECT_EQ(wizard_step_tone(WizardStep::Options, WizardStep::Agents), StepTone::Later);
 }
 
 TEST(Wizard, ValidationPerStepAndFooter) {
@@ -94,7 +94,7 @@ TEST(Wizard, ValidationPerStepAndFooter) {
   };
   for (const auto& c : cases) {
     WizardState w = opened();
-    w.step = c.step;
+    w.step = wizard_step_at(c.step);
     c.change(w);
     auto text = wizard_validation(w, meta());
     SCOPED_TRACE(testing::Message() << "step " << c.step << " " << (c.text ? c.text : "-"));
@@ -106,11 +106,11 @@ TEST(Wizard, ValidationPerStepAndFooter) {
     WizardState next = w;
     bool moved = wizard_next(next, meta());
     EXPECT_EQ(moved, !c.text && c.step < 5);
-    EXPECT_EQ(next.step, moved ? c.step + 1 : c.step);
+    EXPECT_EQ(wizard_step_index(next.step), moved ? c.step + 1 : c.step);
     EXPECT_EQ(wizard_can_finish(w, meta()), !c.text && c.step == 5);
     WizardState back = w;
     EXPECT_EQ(wizard_back(back), c.step > 0);
-    EXPECT_EQ(back.step, c.step > 0 ? c.step - 1 : 0);
+    EXPECT_EQ(wizard_step_index(back.step), c.step > 0 ? c.step - 1 : 0);
   }
 }
 
@@ -260,8 +260,8 @@ TEST(Wizard, DemoSetsTheStepAndTheNameOnly) {
     SCOPED_TRACE(step);
     std::optional<WizardState> opened, demo;
     open_report_wizard(opened, ReportCriteria{}, meta());
-    open_demo_wizard(demo, ReportCriteria{}, meta(), step);
-    EXPECT_EQ(demo->step, std::min<std::size_t>(step, 5));
+    open_demo_wizard(demo, ReportCriteria{}, meta(), wizard_step_at(step));
+    EXPECT_EQ(wizard_step_index(demo->step), std::min<std::size_t>(step, 5));
     EXPECT_EQ(demo->name, "Γραμματεία – προηγούμενος μήνας");
     EXPECT_EQ(demo->period, opened->period);
     EXPECT_EQ(demo->filter_agents, opened->filter_agents);
@@ -270,6 +270,6 @@ TEST(Wizard, DemoSetsTheStepAndTheNameOnly) {
     EXPECT_EQ(demo->type, opened->type);
   }
   std::optional<WizardState> w;
-  open_demo_wizard(w, ReportCriteria{}, meta(), 9);
+  open_demo_wizard(w, ReportCriteria{}, meta(), wizard_step_at(9));
   EXPECT_FALSE(wizard_validation(*w, meta()));
 }

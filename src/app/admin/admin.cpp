@@ -21,13 +21,12 @@ void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std:
   }
 }
 
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
-                     std::uint64_t seq) {
+void post_and_reload(AdminState& a, const JobContext& ctx, AdminWriteRequest w, std::uint64_t seq) {
   if (!ctx.api) return;
   a.writes_in_flight += 1;
   a.admin_error.clear();
   a.admin_ok.clear();
-  start_admin_post(ctx, std::move(path), std::move(body), std::move(reload), seq);
+  start_admin_post(ctx, w.kind, std::move(w.path), std::move(w.body), std::move(w.reload), seq);
 }
 
 void admin_page_entry(AdminState& a, const JobContext& ctx, Page p) {

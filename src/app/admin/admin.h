@@ -18,10 +18,9 @@ std::vector<std::string> page_resources(Page p);
 // without a server client.
 void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std::string>& names);
 
-// POST of `body` to `path`; the AdminSaved reply names what to reload afterwards and
-// carries `seq` back. Nothing without a server client.
-void post_and_reload(AdminState& a, const JobContext& ctx, std::string path, Json body, std::vector<std::string> reload,
-                     std::uint64_t seq = 0);
+// Sends the write; its AdminSaved answer carries its kind, what to reload afterwards and
+// `seq` back. Nothing without a server client.
+void post_and_reload(AdminState& a, const JobContext& ctx, AdminWriteRequest w, std::uint64_t seq = 0);
 
 // Entering an administration page from another page: no form open (nor its typed
 // password), no question pending, the first tab, no banners, and the page's resources

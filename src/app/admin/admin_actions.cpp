@@ -14,7 +14,7 @@ void apply_feature_action(App& app, AdminAction& action) {
         if constexpr (std::is_same_v<T, act::ReloadAdmin>) {
           load_resources(admin, job_context(app), page_resources(app.page));
         } else if constexpr (std::is_same_v<T, act::AdminWrite>) {
-          post_and_reload(admin, job_context(app), std::move(a.path), std::move(a.body), std::move(a.reload));
+          post_and_reload(admin, job_context(app), std::move(a));
         } else if constexpr (std::is_same_v<T, act::OpenSavedReport>) {
           admin.admin_form.password_input.clear();  // the page is left
           apply_saved_report(app.reports, app.page, app.session.meta, a.definition);
@@ -26,7 +26,7 @@ void apply_feature_action(App& app, AdminAction& action) {
           if (!admin.admin_confirm) return;
           AdminConfirm c = std::move(*admin.admin_confirm);
           admin.admin_confirm.reset();
-          if (a.yes) post_and_reload(admin, job_context(app), std::move(c.path), std::move(c.body), std::move(c.reload));
+          if (a.yes) post_and_reload(admin, job_context(app), std::move(c.write));
         } else if constexpr (std::is_same_v<T, act::SaveSettings>) {
           save_settings(app);
         } else if constexpr (std::is_same_v<T, act::PickLogo>) {

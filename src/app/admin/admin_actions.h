@@ -9,11 +9,7 @@
 
 namespace act {
 struct ReloadAdmin {};
-struct AdminWrite {
-  std::string path;
-  Json body;
-  std::vector<std::string> reload;
-};
+using AdminWrite = AdminWriteRequest;
 // Applies a stored definition to the report pages and runs it.
 struct OpenSavedReport {
   Json definition;

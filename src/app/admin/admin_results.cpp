@@ -1,22 +1,10 @@
 // Results of administration reads and writes, including the caller-name source test.
 #include "app/admin/admin.h"
-#include "app/admin/admin_results.h"
 #include "app/admin/phonebook.h"
 #include "app/admin/settings_page.h"
 #include "app/dispatch.h"
 #include "app/reports/saved_reports.h"
 #include "model/format.h"
-
-AdminWriteKind admin_write_kind(std::string_view path) {
-  if (path == "/saved") return AdminWriteKind::SavedReport;
-  if (path == "/users") return AdminWriteKind::Users;
-  if (path == "/settings") return AdminWriteKind::Settings;
-  if (path == "/schedules/send") return AdminWriteKind::ScheduleSend;
-  if (path == "/phonebook/test") return AdminWriteKind::PhonebookTest;
-  constexpr std::string_view tail = "/delete";
-  if (path.size() >= tail.size() && path.substr(path.size() - tail.size()) == tail) return AdminWriteKind::Delete;
-  return AdminWriteKind::Save;
-}
 
 void apply_admin_loaded(App& app, AdminLoaded& m) {
   AdminState& a = app.admin;
@@ -42,7 +30,7 @@ void apply_admin_loaded(App& app, AdminLoaded& m) {
 
 void apply_admin_saved(App& app, AdminSaved& m) {
   AdminState& a = app.admin;
-  AdminWriteKind kind = admin_write_kind(m.path);
+  AdminWriteKind kind = m.kind;
   if (!m.result) {
     // A write never ends the session, whatever the status.
     a.admin_error = api_error_text(m.result.error());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/json_read.h"
+#include "net/worker_message.h"
 
 // The record open in a form. A page shows its form only while `kind` is its own and
 // `record` is an object; the form edits this copy, never the cached list.
@@ -19,14 +20,20 @@ struct AdminFormState {
   Json record;
 };
 
+// A write to the server: POST `body` to `path`, then read the `reload` resources again.
+struct AdminWriteRequest {
+  AdminWriteKind kind = AdminWriteKind::Save;
+  std::string path;
+  Json body;
+  std::vector<std::string> reload;
+};
+
 // A write that waits for the user's yes: a deletion, or sending a schedule now (it mails
 // real recipients), with the question naming the record.
 struct AdminConfirm {
   std::string question;
   std::string yes;  // the confirming button's text
-  std::string path;
-  Json body;
-  std::vector<std::string> reload;
+  AdminWriteRequest write;
   std::uint64_t session = 0;  // a question of an earlier session is dropped
 };
 

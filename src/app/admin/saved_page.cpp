@@ -48,5 +48,6 @@ std::optional<AdminConfirm> saved_delete_confirm(const Json& record) {
   if (!id) return std::nullopt;
   Json body = Json::object();
   body["id"] = *id;
-  return AdminConfirm{"Να διαγραφεί η αποθηκευμένη αναφορά «" + json_text(member(record, "name")) + "»;", "Διαγραφή", "/saved/delete", std::move(body), {"saved"}};
+  return AdminConfirm{"Να διαγραφεί η αποθηκευμένη αναφορά «" + json_text(member(record, "name")) + "»;", "Διαγραφή",
+                      {AdminWriteKind::Delete, "/saved/delete", std::move(body), {"saved"}}};
 }

@@ -197,14 +197,16 @@ act::AdminWrite schedule_save_write(AdminFormState& form) {
   Json recipients = Json::array();
   for (auto& r : parse_recipients(form.recipients_text)) recipients.push_back(std::move(r));
   form.record["recipients"] = std::move(recipients);
-  return {"/schedules", form.record, {"schedules"}};
+  return {AdminWriteKind::Save, "/schedules", form.record, {"schedules"}};
 }
 
 act::AdminWrite schedule_delete_write(const Json& record) {
-  return {"/schedules/delete", Json{{"id", member(record, "id")}}, {"schedules"}};
+  return {AdminWriteKind::Delete, "/schedules/delete", Json{{"id", member(record, "id")}}, {"schedules"}};
 }
 
-act::AdminWrite schedule_send_write(std::int64_t id) { return {"/schedules/send", Json{{"id", id}}, {"schedules", "sendlog"}}; }
+act::AdminWrite schedule_send_write(std::int64_t id) {
+  return {AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", id}}, {"schedules", "sendlog"}};
+}
 
 AdminConfirm schedule_send_confirm(const Json& schedule, std::int64_t id, std::uint64_t session) {
   std::vector<std::string> recipients;
@@ -212,11 +214,10 @@ AdminConfirm schedule_send_confirm(const Json& schedule, std::int64_t id, std::u
   act::AdminWrite w = schedule_send_write(id);
   std::string question = "Να σταλεί τώρα το πρόγραμμα «" + name_of(schedule) + "»;\nΠαραλήπτες: " +
                          (recipients.empty() ? std::string("–") : join(recipients, ", "));
-  return {std::move(question), "✉ Αποστολή τώρα", std::move(w.path), std::move(w.body), std::move(w.reload), session};
+  return {std::move(question), "✉ Αποστολή τώρα", std::move(w), session};
 }
 
 AdminConfirm schedule_delete_confirm(const Json& record, std::uint64_t session) {
   act::AdminWrite w = schedule_delete_write(record);
-  return {"Να διαγραφεί το πρόγραμμα «" + name_of(record) + "»;", "Διαγραφή", std::move(w.path), std::move(w.body),
-          std::move(w.reload), session};
+  return {"Να διαγραφεί το πρόγραμμα «" + name_of(record) + "»;", "Διαγραφή", std::move(w), session};
 }

@@ -172,7 +172,7 @@ void save_settings(App& app) {
   Json posted = record;
   blank_passwords(posted);
   a.settings_saves.push_back({app.session.session, clean_company(json_text(member(record, "company"))), posted});
-  post_and_reload(a, ctx, "/settings", settings_save_body(record), {"settings"});
+  post_and_reload(a, ctx, {AdminWriteKind::Settings, "/settings", settings_save_body(record), {"settings"}});
 }
 
 void apply_settings_saved(App& app, bool ok) {

@@ -69,13 +69,13 @@ void set_shift_day(Json& record, int day, bool ticked) {
   record["weekdays"] = Json(days);
 }
 
-act::AdminWrite shift_save_write(const Json& record) { return {"/shifts", record, {"shifts"}}; }
+act::AdminWrite shift_save_write(const Json& record) { return {AdminWriteKind::Save, "/shifts", record, {"shifts"}}; }
 
 std::optional<AdminConfirm> shift_delete_confirm(const Json& record) {
   auto id = record_id(record);
   if (!id) return std::nullopt;
   Json body = Json::object();
   body["id"] = member(record, "id");
-  return AdminConfirm{"Να διαγραφεί η βάρδια «" + json_text(member(record, "name")) + "»;", "Διαγραφή", "/shifts/delete",
-                      std::move(body), {"shifts"}};
+  return AdminConfirm{"Να διαγραφεί η βάρδια «" + json_text(member(record, "name")) + "»;", "Διαγραφή",
+                      {AdminWriteKind::Delete, "/shifts/delete", std::move(body), {"shifts"}}};
 }

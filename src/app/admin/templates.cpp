@@ -8,14 +8,14 @@ Json new_template_record() {
               {"body", "Συνημμένα οι αναφορές για την περίοδο {period}.\n\n{table}"}};
 }
 
-act::AdminWrite template_save_write(const Json& record) { return {"/templates", record, {"templates"}}; }
+act::AdminWrite template_save_write(const Json& record) { return {AdminWriteKind::Save, "/templates", record, {"templates"}}; }
 
 act::AdminWrite template_delete_write(const Json& record) {
-  return {"/templates/delete", Json{{"id", member(record, "id")}}, {"templates"}};
+  return {AdminWriteKind::Delete, "/templates/delete", Json{{"id", member(record, "id")}}, {"templates"}};
 }
 
 AdminConfirm template_delete_confirm(const Json& record, std::uint64_t session) {
   act::AdminWrite w = template_delete_write(record);
-  return {"Να διαγραφεί το πρότυπο «" + json_text(member(record, "name")) + "»;", "Διαγραφή", std::move(w.path),
-          std::move(w.body), std::move(w.reload), session};
+  return {"Να διαγραφεί το πρότυπο «" + json_text(member(record, "name")) + "»;", "Διαγραφή", std::move(w),
+          session};
 }

@@ -3,10 +3,10 @@
 #include "app/live/snapshot.h"
 #include "model/format.h"
 
-Json hangup_body(const std::string& channel) { return Json{{"action", "hangup"}, {"channel", channel}}; }
+LiveCallAction hangup_action(const std::string& channel) { return live_call::HangUp{channel}; }
 
-Json spy_body(std::string_view my_ext, const std::string& target, std::string_view mode) {
-  return Json{{"action", "spy"}, {"me", trim_unicode(my_ext)}, {"target", target}, {"mode", std::string(mode)}};
+LiveCallAction spy_action(std::string_view my_ext, const std::string& target, std::string_view mode) {
+  return live_call::Spy{trim_unicode(my_ext), target, std::string(mode)};
 }
 
 std::string transfer_channel(const Json& call) {
@@ -14,12 +14,27 @@ std::string transfer_channel(const Json& call) {
   return peer.empty() ? snap::call::channel(call) : peer;
 }
 
-Json transfer_body(const std::string& channel, std::string_view target) {
-  return Json{{"action", "transfer"}, {"channel", channel}, {"to", trim_unicode(target)}};
+LiveCallAction transfer_action(const std::string& channel, std::string_view target) {
+  return live_call::Transfer{channel, trim_unicode(target)};
 }
 
-Json pause_body(bool paused, const Json& queue, const Json& member) {
-  return Json{{"action", paused ? "unpause" : "pause"},
-              {"queue", snap::queue::value(queue)},
-              {"interface", snap::member_of::interface_value(member)}};
+LiveCallAction pause_action(bool paused, const Json& queue, const Json& member) {
+  return live_call::Pause{paused, snap::queue::value(queue), snap::member_of::interface_value(member)};
 }
+
+namespace {
+struct BodyOf {
+  Json operator()(const live_call::HangUp& a) const { return Json{{"action", "hangup"}, {"channel", a.channel}}; }
+  Json operator()(const live_call::Spy& a) const {
+    return Json{{"action", "spy"}, {"me", a.me}, {"target", a.target}, {"mode", a.mode}};
+  }
+  Json operator()(const live_call::Transfer& a) const {
+    return Json{{"action", "transfer"}, {"channel", a.channel}, {"to", a.to}};
+  }
+  Json operator()(const live_call::Pause& a) const {
+    return Json{{"action", a.paused ? "unpause" : "pause"}, {"queue", a.queue}, {"interface", a.interface}};
+  }
+};
+}  // namespace
+
+Json live_action_body(const LiveCallAction& a) { return std::visit(BodyOf{}, a); }

@@ -20,11 +20,11 @@ void poll_live(LiveState& l, const JobContext& ctx, bool force, Instant now) {
 
 void poll_live(LiveState& l, const JobContext& ctx, bool force) { poll_live(l, ctx, force, Clock::now()); }
 
-void send_live_action(LiveState& l, const JobContext& ctx, Json action) {
+void send_live_action(LiveState& l, const JobContext& ctx, const LiveCallAction& action) {
   if (!ctx.api) return;
   l.live_info = "Εκτέλεση…";
   l.live_error.clear();
-  start_live_action(ctx, std::move(action));
+  start_live_action(ctx, live_action_body(action));
 }
 
 double live_age(const LiveState& l, Instant now) {

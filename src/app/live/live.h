@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "app/live/action_bodies.h"
 #include "app/live/live_state.h"
 #include "net/workers.h"
 
@@ -15,7 +16,7 @@ void poll_live(LiveState& l, const JobContext& ctx, bool force);
 
 // Posts a call action (no in-flight guard: actions may overlap); dropped without a
 // client. Shows "Εκτέλεση…" and clears the error line.
-void send_live_action(LiveState& l, const JobContext& ctx, Json action);
+void send_live_action(LiveState& l, const JobContext& ctx, const LiveCallAction& action);
 
 // Seconds since the snapshot arrived; 0 when the clock reads earlier.
 double live_age(const LiveState& l, Instant now);

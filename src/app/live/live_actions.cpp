@@ -7,7 +7,7 @@ void apply_feature_action(App& app, LiveAction& action) {
       [&](auto& a) {
         using T = std::decay_t<decltype(a)>;
         if constexpr (std::is_same_v<T, act::SendLiveAction>)
-          send_live_action(app.live, job_context(app), std::move(a.body));
+          send_live_action(app.live, job_context(app), a.action);
         else if constexpr (std::is_same_v<T, act::SaveOwnExtension>)
           save_config(app.config);
       },

@@ -2,12 +2,12 @@
 #pragma once
 #include <variant>
 
-#include "base/json_read.h"
+#include "app/live/action_bodies.h"
 
 namespace act {
 // Posts a call action to /live/action.
 struct SendLiveAction {
-  Json body;
+  LiveCallAction action;
 };
 // The own extension changed in the toolbar: the settings file is written again.
 struct SaveOwnExtension {};

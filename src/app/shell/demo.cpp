@@ -125,7 +125,7 @@ void setup_demo(App& app, const std::string& folder) {
   }
   if (auto wiz = platform::env("ORVANTA_WIZARD"))
     if (auto step = parse_demo_uint(*wiz))  // a number beyond the last step shows the last
-      open_demo_wizard(app.wizard, r.criteria, meta, static_cast<std::size_t>(*step > 5 ? 5 : *step));
+      open_demo_wizard(app.wizard, r.criteria, meta, wizard_step_at(static_cast<std::size_t>(*step)));
   if (auto call = platform::env("ORVANTA_DETAIL")) open_call_with_reply(app.call, *call, load_demo_json(folder, "detail"));
   DemoState d;
   d.demo_shot = platform::env("ORVANTA_SHOT");

@@ -19,19 +19,19 @@ void open_report_wizard(std::optional<WizardState>& wizard, const ReportCriteria
 }
 
 bool wizard_back(WizardState& w) {
-  if (w.step == 0) return false;
-  w.step = std::min(w.step, WIZARD_STEPS - 1) - 1;
+  if (w.step == WizardStep::Kind) return false;
+  w.step = wizard_step_at(wizard_step_index(w.step) - 1);
   return true;
 }
 
 bool wizard_next(WizardState& w, const Json& meta) {
-  if (w.step + 1 >= WIZARD_STEPS || wizard_validation(w, meta)) return false;
-  ++w.step;
+  if (w.step == kLastWizardStep || wizard_validation(w, meta)) return false;
+  w.step = wizard_step_at(wizard_step_index(w.step) + 1);
   return true;
 }
 
 bool wizard_can_finish(const WizardState& w, const Json& meta) {
-  return w.step == WIZARD_STEPS - 1 && !wizard_validation(w, meta);
+  return w.step == kLastWizardStep && !wizard_validation(w, meta);
 }
 
 void wizard_finished(App& app) {
@@ -58,9 +58,9 @@ void wizard_finished(App& app) {
   if (w.open_after_save) run_report(r, app.page, meta, ctx);
 }
 
-void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, std::size_t step) {
+void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, WizardStep step) {
   open_report_wizard(wizard, c, meta);
   WizardState& w = *wizard;
-  w.step = std::min(step, WIZARD_STEPS - 1);
+  w.step = step;
   w.name = "Γραμματεία – προηγούμενος μήνας";
 }

@@ -23,4 +23,4 @@ void wizard_finished(App& app);
 
 // Demo mode: the wizard at `step` (the last one for a larger number) and the name
 // "Γραμματεία – προηγούμενος μήνας"; every other choice is the one the wizard opens with.
-void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, std::size_t step);
+void open_demo_wizard(std::optional<WizardState>& wizard, const ReportCriteria& c, const Json& meta, WizardStep step);

@@ -25,19 +25,18 @@ std::set<std::string> listed_queues(const Json& meta) { return collect_queue_ids
 std::set<std::string> listed_agents(const Json& meta) { return collect_agent_ids(list(meta, "agents")); }
 }  // namespace
 
-std::string_view wizard_step_title(std::size_t step) { return kTitles[step < WIZARD_STEPS ? step : WIZARD_STEPS - 1]; }
+std::string_view wizard_step_title(WizardStep step) { return kTitles[wizard_step_index(step)]; }
 
-std::string wizard_window_title(std::size_t step) {
-  std::size_t shown = step < WIZARD_STEPS ? step : WIZARD_STEPS - 1;
-  return "Νέα αναφορά – βήμα " + std::to_string(shown + 1) + " από " + std::to_string(WIZARD_STEPS) + ": " +
-         std::string(wizard_step_title(shown));
+std::string wizard_window_title(WizardStep step) {
+  return "Νέα αναφορά – βήμα " + std::to_string(wizard_step_index(step) + 1) + " από " + std::to_string(WIZARD_STEPS) +
+         ": " + std::string(wizard_step_title(step));
 }
 
-std::string wizard_step_label(std::size_t step) {
-  return std::to_string(step + 1) + ". " + std::string(wizard_step_title(step));
+std::string wizard_step_label(WizardStep step) {
+  return std::to_string(wizard_step_index(step) + 1) + ". " + std::string(wizard_step_title(step));
 }
 
-StepTone wizard_step_tone(std::size_t step, std::size_t current) {
+StepTone wizard_step_tone(WizardStep step, WizardStep current) {
   return step < current ? StepTone::Done : step == current ? StepTone::Current : StepTone::Later;
 }
 
@@ -135,9 +134,9 @@ bool wizard_mail_note_shown(const WizardState& w, const Json& meta) {
 
 std::optional<std::string_view> wizard_validation(const WizardState& w, const Json& meta) {
   // Counted against what the server lists: an id it no longer lists cannot be the only choice.
-  if (w.step == 2 && selection_count(w.queues, listed_queues(meta)) == 0) return "Επιλέξτε τουλάχιστον ένα τμήμα.";
-  if (w.step == 3 && w.filter_agents && selection_count(w.agents, listed_agents(meta)) == 0)
+  if (w.step == WizardStep::Queues && selection_count(w.queues, listed_queues(meta)) == 0) return "Επιλέξτε τουλάχιστον ένα τμήμα.";
+  if (w.step == WizardStep::Agents && w.filter_agents && selection_count(w.agents, listed_agents(meta)) == 0)
     return "Επιλέξτε τουλάχιστον ένα εσωτερικό.";
-  if (w.step == 5 && trim_unicode(w.name).empty()) return "Δώστε όνομα.";
+  if (w.step == WizardStep::Name && trim_unicode(w.name).empty()) return "Δώστε όνομα.";
   return std::nullopt;
 }

@@ -10,18 +10,16 @@
 
 #include "app/wizard/wizard_state.h"
 
-inline constexpr std::size_t WIZARD_STEPS = 6;
-
 // "Τύπος", "Περίοδος", "Τμήματα", "Εσωτερικά", "Επιλογές", "Όνομα" (a larger step: the last).
-std::string_view wizard_step_title(std::size_t step);
+std::string_view wizard_step_title(WizardStep step);
 // "Νέα αναφορά – βήμα {} από 6: {}".
-std::string wizard_window_title(std::size_t step);
+std::string wizard_window_title(WizardStep step);
 // "{}. {}" of the step's number from 1 and its title.
-std::string wizard_step_label(std::size_t step);
+std::string wizard_step_label(WizardStep step);
 
 // A step before the current one, the current one, a later one.
 enum class StepTone : std::uint8_t { Done, Current, Later };
-StepTone wizard_step_tone(std::size_t step, std::size_t current);
+StepTone wizard_step_tone(WizardStep step, WizardStep current);
 
 // One checkbox of steps 2 and 3: the id it adds or removes and the text it shows.
 struct WizardCheck {

@@ -100,6 +100,6 @@ void settings_page_ui(App& app, Actions& out) {
   save_row(a.admin_error, save);
 
   if (save) out.push_back(act::SaveSettings{});
-  if (test) out.push_back(act::AdminWrite{"/phonebook/test", phonebook_test_body(record), {}});
+  if (test) out.push_back(act::AdminWrite{AdminWriteKind::PhonebookTest, "/phonebook/test", phonebook_test_body(record), {}});
   if (pick) out.push_back(act::PickLogo{});
 }

@@ -36,7 +36,7 @@ void transfer_action_row(const CallRow& row, std::string& transfer_target, Windo
   layout_item("input", "##transfer", transfer_target);
   ImGui::SameLine();
   ImGui::BeginDisabled(!transfer_enabled(transfer_target));
-  if (button(std::string(t::transfer_button) + "##transfer_go")) slots.action = transfer_body(row.transfer_channel, transfer_target);
+  if (button(std::string(t::transfer_button) + "##transfer_go")) slots.action = transfer_action(row.transfer_channel, transfer_target);
   ImGui::EndDisabled();
 }
 
@@ -47,7 +47,7 @@ void spy_action_row(const std::string& number, const std::string& my_ext, Window
     ImGui::SameLine();
     ImGui::BeginDisabled(!enabled);
     ImGui::PushID(m.mode.data(), m.mode.data() + m.mode.size());
-    if (button(std::string(m.button) + "##spy")) slots.action = spy_body(my_ext, number, m.mode);
+    if (button(std::string(m.button) + "##spy")) slots.action = spy_action(my_ext, number, m.mode);
     ImGui::PopID();
     ImGui::EndDisabled();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) {
@@ -82,16 +82,16 @@ void call_actions_ui(const std::vector<CallRow>& rows, bool can_act, const std::
   }
 }
 
-void hangup_confirm_ui(const std::string& channel, std::optional<Json>& action, bool& open) {
+void hangup_confirm_ui(const std::string& channel, std::optional<LiveCallAction>& action, bool& open) {
   if (red_button(t::confirm_yes, "##yes")) {
-    action = hangup_body(channel);
+    action = hangup_action(channel);
     open = false;
   }
   ImGui::SameLine();
   if (button(std::string(t::confirm_cancel) + "##no")) open = false;
 }
 
-void confirm_window_closure(const PendingHangup& pending, std::optional<Json>& action, bool& open) {
+void confirm_window_closure(const PendingHangup& pending, std::optional<LiveCallAction>& action, bool& open) {
   label(confirm_question(pending));
   hangup_confirm_ui(pending.channel, action, open);
 }

@@ -108,7 +108,7 @@ bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bo
   return changed;
 }
 
-void live_right_panel(const Json& snapshot, double age, bool can_act, std::optional<Json>& action) {
+void live_right_panel(const Json& snapshot, double age, bool can_act, std::optional<LiveCallAction>& action) {
   live_side_panel_ui(side_panel(snapshot, age), can_act, action);
 }
 
@@ -134,7 +134,7 @@ void live_page_ui(App& app, Actions& out) {
   ImVec2 start = ImGui::GetCursorPos();
   float panel_w = side_panel_geometry::width;
   float gap = ImGui::GetStyle().ItemSpacing.x;
-  std::optional<Json> panel_action;
+  std::optional<LiveCallAction> panel_action;
   ImGui::SetCursorPos(ImVec2(start.x + std::max(0.0f, avail.x - panel_w), start.y));
   ImGui::BeginChild("live_right", ImVec2(panel_w, avail.y), false);
   live_right_panel(snapshot, age, allowed, panel_action);

@@ -14,4 +14,4 @@ void live_header_ui(const Json& snapshot, double age, bool in_flight);
 // extension changed this frame.
 bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bool can_act);
 // The right panel's scroll area; a pause/resume click fills `action`.
-void live_right_panel(const Json& snapshot, double age, bool can_act, std::optional<Json>& action);
+void live_right_panel(const Json& snapshot, double age, bool can_act, std::optional<LiveCallAction>& action);

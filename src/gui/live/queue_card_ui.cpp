@@ -32,9 +32,9 @@ CardMetrics card_metrics() {
           text_width(ext_window_text::resume_button, FontFamily::Proportional, kBodySize) + pad};
 }
 
-void member_pause_button(bool paused, std::optional<Json>& action, const Json& queue, const Json& member) {
+void member_pause_button(bool paused, std::optional<LiveCallAction>& action, const Json& queue, const Json& member) {
   std::string text = ui_text(pause_text(paused)) + "##pause";
-  if (ImGui::SmallButton(text.c_str())) action = pause_body(paused, queue, member);
+  if (ImGui::SmallButton(text.c_str())) action = pause_action(paused, queue, member);
   layout_item("button", std::string(pause_text(paused)) + "##pause");
 }
 
@@ -54,7 +54,7 @@ void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics&
   queue_waiting_label(card);
 }
 
-void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act, std::optional<Json>& action,
+void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act, std::optional<LiveCallAction>& action,
                          float right, const CardMetrics& mx) {
   float body_h = mx.body_h, small_h = mx.small_h;
   float row_h = std::max({g::dot_box, body_h, small_h});  // a small button is one body line high
@@ -91,7 +91,7 @@ void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act
   member_pause_button(m.paused, action, queue, *m.member);
 }
 
-void queue_card_ui(const QueueCard& card, bool can_act, std::optional<Json>& action) {
+void queue_card_ui(const QueueCard& card, bool can_act, std::optional<LiveCallAction>& action) {
   LiveFrame frame(g::margin_x, g::margin_y, g::rounding, card.fill, live_colors::card_stroke);
   float right = frame.inner_right();
   CardMetrics mx = card_metrics();

@@ -22,7 +22,7 @@ void ring_group_call_row_ui(const RingGroupRow& row) {
   label_wrapped(row.line, &red);
 }
 
-void live_side_panel_ui(const SidePanel& panel, bool can_act, std::optional<Json>& action) {
+void live_side_panel_ui(const SidePanel& panel, bool can_act, std::optional<LiveCallAction>& action) {
   ImVec4 hint = to_vec4(live_colors::hint);
   if (panel.ring_section) {
     bold_text(t::ring_groups, g::heading_size);

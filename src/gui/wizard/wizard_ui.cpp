@@ -51,12 +51,12 @@ bool bold_button(std::string_view text) {
   return button(text);
 }
 
-void step_row(std::size_t current) {
+void step_row(WizardStep current) {
   for (std::size_t i = 0; i < WIZARD_STEPS; ++i) {
     if (i) ImGui::SameLine(0, 14);
-    StepTone tone = wizard_step_tone(i, current);
+    StepTone tone = wizard_step_tone(wizard_step_at(i), current);
     const ImVec4& c = tone == StepTone::Done ? colors::subtitle : tone == StepTone::Current ? colors::info : colors::secondary;
-    label_styled(wizard_step_label(i), FontFamily::Proportional, 12.5f, &c);
+    label_styled(wizard_step_label(wizard_step_at(i)), FontFamily::Proportional, 12.5f, &c);
   }
 }
 
@@ -175,19 +175,19 @@ void name_step(WizardState& w, const Json& meta) {
 }
 
 void report_wizard_steps(WizardState& w, const Json& meta) {
-  switch (std::min(w.step, WIZARD_STEPS - 1)) {
-    case 0: kind_step(w); break;
-    case 1: period_step(w); break;
-    case 2: queues_step(w, meta); break;
-    case 3: agents_step(w, meta); break;
-    case 4: options_step(w, meta); break;
-    default: name_step(w, meta); break;
+  switch (w.step) {
+    case WizardStep::Kind: kind_step(w); break;
+    case WizardStep::Period: period_step(w); break;
+    case WizardStep::Queues: queues_step(w, meta); break;
+    case WizardStep::Agents: agents_step(w, meta); break;
+    case WizardStep::Options: options_step(w, meta); break;
+    case WizardStep::Name: name_step(w, meta); break;
   }
 }
 
 // The footer row; true when the last step is saved.
 bool wizard_footer_ui(WizardState& w, const Json& meta) {
-  if (w.step != 0) {
+  if (w.step != WizardStep::Kind) {
     if (button("◀ Πίσω")) wizard_back(w);
     ImGui::SameLine();
   }
@@ -195,7 +195,7 @@ bool wizard_footer_ui(WizardState& w, const Json& meta) {
   bool blocked = wizard_validation(w, meta).has_value();
   bool finish = false;
   ImGui::BeginDisabled(blocked);
-  if (w.step + 1 < WIZARD_STEPS) {
+  if (w.step != kLastWizardStep) {
     if (bold_button("Επόμενο ▶")) wizard_next(w, meta);
   } else if (bold_button("Αποθήκευση")) {
     finish = wizard_can_finish(w, meta);
