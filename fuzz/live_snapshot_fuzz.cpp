@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& c : panel.cards) {
       touch(c.header);
       for (const auto& m : c.members)
-        if (c.queue && m.member) touched += pause_body(!m.paused, snap::queue::value(*c.queue), *m.member).dump().size();
+        if (c.queue && m.member) touched += live_action_body(pause_action(!m.paused, *c.queue, *m.member)).dump().size();
     }
     for (const Json& q : snap::queues(snapshot)) {
       touch(live_max_wait(q, age) > 0 ? "w" : "");
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     touch(extension_window_title(number, e));
     for (const auto& row : call_rows(e, number, 1.0)) {
       touch(confirm_question(row.hangup));
-      touched += transfer_body(row.transfer_channel, "201").dump().size();
-      touched += hangup_body(row.hangup.channel).dump().size();
+      touched += live_action_body(transfer_action(row.transfer_channel, "201")).dump().size();
+      touched += live_action_body(hangup_action(row.hangup.channel)).dump().size();
     }
     for (const Json& c : snap::extension::calls(e)) touch(transfer_channel(c));
     LiveState l;
