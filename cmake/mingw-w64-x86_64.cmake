@@ -9,8 +9,8 @@
 #   (ORVANTA_WINDOWS_DEPS may also come from the environment.)
 #
 # What the project's CMakeLists get, unchanged:
-#   find_package(CURL|OpenSSL|ICU COMPONENTS uc i18n|SDL2) -> cmake/windows/<Name>Config.cmake,
-#     which defines CURL::libcurl, OpenSSL::SSL, OpenSSL::Crypto, ICU::uc, ICU::i18n, ICU::data,
+#   find_package(CURL|OpenSSL|ICU COMPONENTS uc|SDL2) -> cmake/windows/<Name>Config.cmake,
+#     which defines CURL::libcurl, OpenSSL::SSL, OpenSSL::Crypto, ICU::uc, ICU::data,
 #     SDL2::SDL2, SDL2::SDL2main from the prefix, each with the Windows system libraries and
 #     compile definitions (CURL_STATICLIB, U_STATIC_IMPLEMENTATION) its static library needs.
 #   find_package(GTest), find_package(nlohmann_json 3.10): their own config files in the prefix

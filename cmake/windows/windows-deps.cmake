@@ -38,8 +38,7 @@ set_property(TARGET CURL::libcurl PROPERTY INTERFACE_COMPILE_DEFINITIONS CURL_ST
 
 _orv_static(ICU::data libsicudt.a)
 _orv_static(ICU::uc libsicuuc.a ICU::data advapi32)
-_orv_static(ICU::i18n libsicuin.a ICU::uc)
-foreach(_orv_t ICU::data ICU::uc ICU::i18n)
+foreach(_orv_t ICU::data ICU::uc)
   set_property(TARGET ${_orv_t} PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
 endforeach()
 

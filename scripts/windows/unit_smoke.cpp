@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -71,20 +70,6 @@ TEST(Icu, CStringCasing) {
   EXPECT_EQ(out, "ΖΑΧΑΡΙΑΣ");
   EXPECT_TRUE(u_isupper(0x0396));
   EXPECT_EQ(u_charType(0x03C2), U_LOWERCASE_LETTER);
-}
-
-TEST(Icu, LocaleDataIsLinkedIn) {
-  // Needs the locale and collation data, not just the code.
-  icu::UnicodeString name;
-  icu::Locale("el").getDisplayName(icu::Locale("el"), name);
-  std::string out;
-  EXPECT_EQ(name.toUTF8String(out), "Ελληνικά");
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale("el"), status));
-  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-  EXPECT_EQ(status, U_ZERO_ERROR) << "fell back to the root collation: " << u_errorName(status);
-  EXPECT_EQ(coll->compareUTF8("άλφα", "βήτα", status), UCOL_LESS);
-  EXPECT_EQ(coll->compareUTF8("Ωμέγα", "αλφα", status), UCOL_GREATER);
 }
 
 TEST(Format, Snprintf) {

@@ -77,3 +77,12 @@ Date local_today() {
 Date add_days(Date d, int n) {
   return Date{std::chrono::sys_days{d} + std::chrono::days{n}};
 }
+
+std::string join_texts(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The parts one after the other with `sep` between them.
+std::string join_texts(const std::vector<std::string>& parts, std::string_view sep);
 
 // Appends `in` to `out` with the lower-case accented Greek vowels made plain.
 void strip_greek_accents(std::string_view in, std::string& out);

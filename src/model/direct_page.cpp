@@ -10,7 +10,7 @@
 #include "model/table_helpers.h"
 
 namespace {
-struct ExtFigures {
+struct DirectExtFigures {
   double calls = 0.0;
   double answered = 0.0;
   double talk = 0.0;
@@ -33,14 +33,14 @@ std::vector<ViewBlock> build_direct_page(const Json& reply, std::string_view sea
   const double n = static_cast<double>(calls.size());
 
   // Per extension that the call rang at; the totals count calls, not extensions.
-  std::map<std::string, ExtFigures> per_ext;
+  std::map<std::string, DirectExtFigures> per_ext;
   double answered = 0.0, talk = 0.0;
   for (const auto& c : calls) {
     const std::string by = json_text(member(c, "answered_by"));
     const double t = num(c, "talk");
     for (const auto& e : list(c, "rang")) {
       std::string ext = json_text(e);
-      ExtFigures& f = per_ext[ext];
+      DirectExtFigures& f = per_ext[ext];
       f.calls += 1.0;
       if (ext == by) {
         f.answered += 1.0;

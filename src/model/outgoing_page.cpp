@@ -10,7 +10,7 @@
 #include "model/table_helpers.h"
 
 namespace {
-struct ExtFigures {
+struct OutgoingExtFigures {
   std::string name;  // from the extension's first record
   double calls = 0.0;
   double answered = 0.0;
@@ -25,10 +25,10 @@ std::vector<ViewBlock> build_outgoing_page(const Json& reply, std::string_view s
   const Json& calls = list(reply, "calls");
   const double n = static_cast<double>(calls.size());
 
-  std::map<std::string, ExtFigures> per_ext;
+  std::map<std::string, OutgoingExtFigures> per_ext;
   for (const auto& c : calls) {
     auto [it, fresh] = per_ext.try_emplace(json_text(member(c, "ext")));
-    ExtFigures& f = it->second;
+    OutgoingExtFigures& f = it->second;
     if (fresh) f.name = json_text(member(c, "ext_name"));
     f.calls += 1.0;
     if (flag(c, "answered")) {

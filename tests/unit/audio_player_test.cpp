@@ -58,15 +58,7 @@ std::vector<float> read_floats(const fs::path& p) {
   return out;
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int n = 0;
-    path = fs::temp_directory_path() / ("orvanta_audio_" + test_env::pid() + "_" + std::to_string(n++));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using test_env::TempDir;
 
 Bytes constant_wav(double seconds, std::int16_t value) {
   return s16_wav(static_cast<std::uint64_t>(seconds * 48000), 2, 48000, [&](std::uint64_t, int) { return value; });
@@ -180,7 +172,7 @@ bool have_sox() {
 #endif
 }
 
-Bytes read_bytes(const fs::path& p) {
+Bytes read_audio_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(in)), {});
 }
@@ -225,7 +217,7 @@ TEST_F(Audio, EveryFrameReachesTheDeviceAtEveryRate) {
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     std::string resample = "sox -D '" + wav.string() + "' -t raw -e floating-point -b 32 -r 48000 '" + ref.string() + "'";
     ASSERT_EQ(std::system(resample.c_str()), 0) << resample;
-    Bytes file = read_bytes(wav);
+    Bytes file = read_audio_bytes(wav);
     const std::uint64_t frames = (file.size() - 44) / 2;
     const std::uint64_t due = (frames * 48000 + static_cast<std::uint64_t>(rate) - 1) / static_cast<std::uint64_t>(rate);
 

@@ -306,7 +306,7 @@ TEST(CallRowCodes, HangupSideAndExitCauseLabels) {
 }
 
 namespace {
-const QueueNames kQueues{{"600", "Πωλήσεις"}, {"601", ""}};
+const QueueNames kQueueNames{{"600", "Πωλήσεις"}, {"601", ""}};
 }  // namespace
 
 TEST(CallRows, AnsweredQueueCalls) {
@@ -317,7 +317,7 @@ TEST(CallRows, AnsweredQueueCalls) {
     {"queue":"601","end":"COMPLETECALLER"},
     []
   ])");
-  auto rows = build_answered_call_rows(calls, kQueues);
+  auto rows = build_answered_call_rows(calls, kQueueNames);
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 8u);
   expect_cells(rows[0],
@@ -346,7 +346,7 @@ TEST(CallRows, RingsWithoutAnswer) {
     {"lost":"true","rings":"2"},
     false
   ])");
-  auto rows = build_lost_call_rows(calls, kQueues);
+  auto rows = build_lost_call_rows(calls, kQueueNames);
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
   expect_cells(rows[0],
@@ -381,7 +381,7 @@ TEST(CallRows, UnansweredQueueCallsAndTheirTally) {
     "no object"
   ])");
   UnansweredTally tally;
-  auto rows = build_unanswered_call_rows(calls, kQueues, tally);
+  auto rows = build_unanswered_call_rows(calls, kQueueNames, tally);
   ASSERT_EQ(rows.size(), 7u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
   expect_cells(rows[0],
@@ -414,6 +414,6 @@ TEST(CallRows, UnansweredQueueCallsAndTheirTally) {
   EXPECT_EQ(tally.no_contact, 2u);
 
   // The tally adds to what it holds, and counts every record whatever a search later hides.
-  build_unanswered_call_rows(calls, kQueues, tally);
+  build_unanswered_call_rows(calls, kQueueNames, tally);
   EXPECT_EQ(tally.called_back + tally.answered_later + tally.no_contact, 14u);
 }

@@ -1,5 +1,6 @@
 // The report chart apart from drawing: kinds, value range, sizes, bars, axis texts and the tooltip.
 #include "model/chart_layout.h"
+#include "test_literals.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <optional>
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Chart make_chart(std::vector<std::string> labels, std::vector<double> ans, std::vector<double> un,
                  bool horizontal = false, bool single = false) {

@@ -115,7 +115,7 @@ TEST(DemoReplies, UnansweredCallersShowEveryStatus) {
 }
 
 namespace {
-const Table& table_of(const std::vector<ViewBlock>& blocks, std::size_t i) { return std::get<TableBlock>(blocks[i]).table; }
+const Table& demo_table(const std::vector<ViewBlock>& blocks, std::size_t i) { return std::get<TableBlock>(blocks[i]).table; }
 std::string note_of(const std::vector<ViewBlock>& blocks, std::size_t i) { return std::get<NoteBlock>(blocks[i]).text; }
 double total_of(const Table& t, std::size_t col) { return (*t.totals)[col].value; }
 }  // namespace
@@ -125,10 +125,10 @@ TEST(DemoReplies, ByQueueMatricesAddUpToTheReport) {
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "chart pq_chart", "table per_queue", "table queue_day",
                                                            "table queue_day_un", "table queue_agent", "note"}));
   expect_tables_well_formed(blocks);
-  const Table& per_queue = table_of(blocks, 2);
-  const Table& days = table_of(blocks, 3);
+  const Table& per_queue = demo_table(blocks, 2);
+  const Table& days = demo_table(blocks, 3);
   EXPECT_EQ(total_of(days, days.headers.size() - 1), total_of(per_queue, 1));
-  const Table& agents = table_of(blocks, 5);
+  const Table& agents = demo_table(blocks, 5);
   EXPECT_EQ(column_sum(agents, agents.headers.size() - 1), total_of(per_queue, 2));
   EXPECT_EQ(days.headers.size(), 7u);  // a working week
 }
@@ -139,13 +139,13 @@ TEST(DemoReplies, ByAgentShowsEveryBlock) {
             (std::vector<std::string>{"kpis", "chart agents", "table per_agent", "note", "table workload", "note",
                                       "table agent_day", "table agent_queue", "table agent_hour"}));
   expect_tables_well_formed(blocks);
-  const Table& per_agent = table_of(blocks, 2);
+  const Table& per_agent = demo_table(blocks, 2);
   for (std::size_t i : {6, 7, 8}) {
-    const Table& m = table_of(blocks, i);
+    const Table& m = demo_table(blocks, i);
     EXPECT_EQ(total_of(m, m.headers.size() - 1), column_sum(per_agent, 1)) << m.id;
   }
   // The hour matrix is cut to the working hours.
-  EXPECT_LT(table_of(blocks, 8).headers.size(), 26u);
+  EXPECT_LT(demo_table(blocks, 8).headers.size(), 26u);
 }
 
 TEST(DemoReplies, TrafficShowsEveryGrouping) {
@@ -166,7 +166,7 @@ TEST(DemoReplies, TrafficShowsEveryGrouping) {
     auto blocks = build_report_page(Page::Traffic, reply, in);
     EXPECT_EQ(block_names(blocks), c.names);
     expect_tables_well_formed(blocks);
-    EXPECT_EQ(total_of(table_of(blocks, 2), 1), num(member(reply, "kpis"), "n"));
+    EXPECT_EQ(total_of(demo_table(blocks, 2), 1), num(member(reply, "kpis"), "n"));
   }
 }
 
@@ -185,20 +185,20 @@ TEST(DemoReplies, CallListsCountEveryCall) {
   auto lost = build_report_page(Page::LostByAgent, demo_reply("lost_by_agent"), {});
   EXPECT_EQ(block_names(lost), (std::vector<std::string>{"table lba_sum", "note", "table lba_list"}));
   expect_tables_well_formed(lost);
-  EXPECT_EQ(column_sum(table_of(lost, 0), 1), static_cast<double>(table_of(lost, 2).rows.size()));
+  EXPECT_EQ(column_sum(demo_table(lost, 0), 1), static_cast<double>(demo_table(lost, 2).rows.size()));
 }
 
 TEST(DemoReplies, DirectAndOutgoingTotalsCountTheList) {
   auto direct = build_report_page(Page::Direct, demo_reply("direct"), {});
   EXPECT_EQ(block_names(direct), (std::vector<std::string>{"kpis", "note", "table dir_sum", "note", "table dir_list"}));
   expect_tables_well_formed(direct);
-  EXPECT_EQ(total_of(table_of(direct, 2), 1), static_cast<double>(table_of(direct, 4).rows.size()));
+  EXPECT_EQ(total_of(demo_table(direct, 2), 1), static_cast<double>(demo_table(direct, 4).rows.size()));
 
   auto outgoing = build_report_page(Page::Outgoing, demo_reply("outgoing"), {});
   EXPECT_EQ(block_names(outgoing), (std::vector<std::string>{"kpis", "table out_sum", "note", "table out_list"}));
   expect_tables_well_formed(outgoing);
-  const Table& sum = table_of(outgoing, 1);
-  EXPECT_EQ(total_of(sum, 1), static_cast<double>(table_of(outgoing, 3).rows.size()));
+  const Table& sum = demo_table(outgoing, 1);
+  EXPECT_EQ(total_of(sum, 1), static_cast<double>(demo_table(outgoing, 3).rows.size()));
   EXPECT_EQ(total_of(sum, 1), column_sum(sum, 1));
   EXPECT_EQ(total_of(sum, 2), column_sum(sum, 2));
 }
@@ -217,7 +217,7 @@ TEST(DemoReplies, RingGroupPagesShowEveryBlock) {
                                       "chart hourly", "section", "kpis", "chart out_daily", "table out_daily_t",
                                       "chart out_hourly", "note"}));
   expect_tables_well_formed(summary);
-  const Table& groups = table_of(summary, 2);
+  const Table& groups = demo_table(summary, 2);
   EXPECT_EQ(groups.rows.back()[0].text, "Χωρίς αναγνώριση ομάδας");
   for (std::size_t col : {1, 2, 3, 5}) EXPECT_EQ(column_sum(groups, col), total_of(groups, col)) << col;
 

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "model/format.h"
+#include "test_literals.h"
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 

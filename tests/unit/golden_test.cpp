@@ -42,7 +42,7 @@ const std::map<std::string, Page>& page_folders() {
   return folders;
 }
 
-std::optional<std::string> read_file(const fs::path& p) {
+std::optional<std::string> read_golden_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream ss;
@@ -84,7 +84,7 @@ std::string first_difference(const std::string& want, const std::string& got) {
 
 ReportInputs read_options(const fs::path& p) {
   ReportInputs in;
-  auto raw = read_file(p);
+  auto raw = read_golden_file(p);
   if (!raw) return in;
   Json o = parse_json_or_null(*raw);
   in.search = text(o, "search");
@@ -123,13 +123,13 @@ TEST(GoldenPages, EveryCaseMatchesItsExpectedDump) {
       ADD_FAILURE() << "unknown page folder " << folder;
       continue;
     }
-    auto raw = read_file(reply_path);
+    auto raw = read_golden_file(reply_path);
     Json reply = parse_json_or_null(raw.value_or(""));
     if (!raw || (reply.is_null() && raw->find("null") == std::string::npos)) {
       ADD_FAILURE() << "reply is not JSON: " << reply_path;
       continue;
     }
-    auto expected_raw = read_file(reply_path.parent_path() / (stem + ".expected.txt"));
+    auto expected_raw = read_golden_file(reply_path.parent_path() / (stem + ".expected.txt"));
     if (!expected_raw) {
       ADD_FAILURE() << "no expected dump for " << where;
       continue;

@@ -12,13 +12,13 @@ using namespace std::chrono_literals;
 
 namespace {
 // Jobs answer at once from the channel instead of a thread: no request leaves the test.
-struct Refused {
-  Refused() { refuse_worker_threads_for_tests(true); }
-  ~Refused() { refuse_worker_threads_for_tests(false); }
+struct NoWorkerThreads {
+  NoWorkerThreads() { refuse_worker_threads_for_tests(true); }
+  ~NoWorkerThreads() { refuse_worker_threads_for_tests(false); }
 };
 
 struct Poller {
-  Refused refused;
+  NoWorkerThreads refused;
   TestApp t;
   Instant t0 = Clock::now();
   Poller() {

@@ -3,9 +3,9 @@
 
 #include "app/live/action_bodies.h"
 #include "app/live/snapshot.h"
+#include "test_literals.h"
 
 namespace {
-Json J(const char* s) { return Json::parse(s); }
 }  // namespace
 
 TEST(LiveSnapshot, EmptyOrStrangeSnapshotsReadAsNothing) {

@@ -13,9 +13,9 @@
 #include "app/live/live_page.h"
 #include "app/live/side_panel.h"
 #include "app/live/snapshot.h"
+#include "test_literals.h"
 
 namespace {
-Json J(const char* s) { return Json::parse(s); }
 
 std::vector<std::string> numbers(const std::vector<Tile>& tiles) {
   std::vector<std::string> out;

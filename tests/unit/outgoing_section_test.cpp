@@ -2,9 +2,9 @@
 
 #include "block_dump.h"
 #include "model/outgoing_section.h"
+#include "test_literals.h"
 
 namespace {
-Json parse(const char* s) { return parse_json_or_null(s); }
 }  // namespace
 
 TEST(OutgoingKpis, ScopeTextByExactValue) {

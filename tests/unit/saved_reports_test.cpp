@@ -8,9 +8,9 @@
 #include "app/wizard/wizard.h"
 #include "net/api_client.h"
 #include "test_app.h"
+#include "test_literals.h"
 
 namespace {
-const Date kToday{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{16}};
 
 Json meta3() {
   return Json::parse(R"({"queues":[{"queue":"600"},{"queue":"601"},{"queue":"1000"}],
@@ -336,12 +336,12 @@ TEST(ApplySavedReport, TitleIdAndStamp) {
 namespace {
 // A logged-in application whose workers cannot start: each job's own failure is dropped
 // and the test gives the server's answer, in the order it chooses.
-struct Online : TestApp {
+struct SavedOnline : TestApp {
   struct Refused {
     Refused() { refuse_worker_threads_for_tests(true); }
     ~Refused() { refuse_worker_threads_for_tests(false); }
   } refused;
-  Online() {
+  SavedOnline() {
     app->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
     app->session.logged_in = true;
     app->session.meta = meta3();
@@ -377,7 +377,7 @@ struct Online : TestApp {
 }  // namespace
 
 TEST(SavedAnswer, WizardWithoutOpeningNamesNoDefinition) {
-  Online t;
+  SavedOnline t;
   t->reports.applied_saved_id = 5;
   t->reports.report_title = "Παλιά";
   std::uint64_t seq = t.wizard(" Νέα ", "by_agent", false);
@@ -396,7 +396,7 @@ TEST(SavedAnswer, WizardWithoutOpeningNamesNoDefinition) {
 }
 
 TEST(SavedAnswer, WizardThatOpensAdoptsTheNewId) {
-  Online t;
+  SavedOnline t;
   std::uint64_t first = t.save("Από τον διάλογο");
   std::uint64_t seq = t.wizard("Νέα", "ringgroups", true);
   EXPECT_EQ(t->page, Page::RgSummary);
@@ -416,7 +416,7 @@ TEST(SavedAnswer, WizardThatOpensAdoptsTheNewId) {
 
 TEST(SavedAnswer, PageChangeDuringTheSave) {
   for (bool back : {false, true}) {
-    Online t;
+    SavedOnline t;
     std::uint64_t seq = t.save("Α");
     EXPECT_FALSE(t->reports.save_dialog_open);
     change_page(*t, Page::ByQueue);
@@ -430,7 +430,7 @@ TEST(SavedAnswer, PageChangeDuringTheSave) {
 }
 
 TEST(SavedAnswer, NewerApplyDuringTheSave) {
-  Online t;
+  SavedOnline t;
   std::uint64_t seq = t.save("Α");
   apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
   t.answer(seq, R"({"id":3})");
@@ -441,7 +441,7 @@ TEST(SavedAnswer, NewerApplyDuringTheSave) {
 
 TEST(SavedAnswer, SecondSaveWhileTheFirstIsInFlight) {
   for (bool reversed : {false, true}) {
-    Online t;
+    SavedOnline t;
     std::uint64_t a = t.save("Α");
     std::uint64_t b = t.save("Β");
     ASSERT_NE(a, b);
@@ -455,7 +455,7 @@ TEST(SavedAnswer, SecondSaveWhileTheFirstIsInFlight) {
 }
 
 TEST(SavedAnswer, UpdateOfTheAppliedDefinition) {
-  Online t;
+  SavedOnline t;
   apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
   t->reports.save_name = "Ζ νέο";
   t->reports.save_as_new = false;
@@ -471,7 +471,7 @@ TEST(SavedAnswer, UpdateOfTheAppliedDefinition) {
 }
 
 TEST(SavedAnswer, FailureGoesToBothLinesAndKeepsTheSession) {
-  Online t;
+  SavedOnline t;
   apply_saved_report(t->reports, t->page, t->session.meta, Json::parse(R"({"id":7,"name":"Ζ","type":"summary"})"));
   std::uint64_t seq = t.save("Α");
   t.answer(seq, err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"));
@@ -500,7 +500,7 @@ TEST(SavedAnswer, AFailedSaveOffersItsNameAtTheNextOpening) {
       {"logout and login", ""},
   };
   for (const auto& c : cases) {
-    Online t;
+    SavedOnline t;
     t->reports.report_title = "Τίτλος";
     std::uint64_t seq = t.save("  Πωλήσεις Μαρτίου ");
     t.answer(seq, err(ApiErrorKind::ServerError, "HTTP 500"));

@@ -166,12 +166,12 @@ TEST(SettingsSave, NothingWithoutAServer) {
 
 namespace {
 // Logged in, with workers that cannot start: the test gives the server's answers itself.
-struct Online : TestApp {
+struct SettingsOnline : TestApp {
   struct Refused {
     Refused() { refuse_worker_threads_for_tests(true); }
     ~Refused() { refuse_worker_threads_for_tests(false); }
   } refused;
-  Online() {
+  SettingsOnline() {
     app->session.api = new_api_client("https://127.0.0.1:1/orvanta-api", {});
     app->session.logged_in = true;
   }
@@ -192,7 +192,7 @@ struct Online : TestApp {
 }  // namespace
 
 TEST(SettingsSave, ASecondSaveSendsTheFirstOnesChangesToo) {
-  Online t;
+  SettingsOnline t;
   AdminState& a = t->admin;
   a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","default_sl":20,"callback_days":3}})");
   open_settings_form(a);
@@ -226,7 +226,7 @@ TEST(SettingsSave, TheReloadReplacesTheFormOnlyWhenNothingWasEdited) {
       {"older read lands first", false, true, true, "Από τον διακομιστή"},
   };
   for (const auto& c : cases) {
-    Online t;
+    SettingsOnline t;
     AdminState& a = t->admin;
     a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","pb_password":""}})");
     open_settings_form(a);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "model/sort.h"
+#include "test_literals.h"
 
 namespace {
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Cell num_cell(double v, CellKind kind = CellKind::Count) {
   Cell c;

@@ -2,9 +2,9 @@
 
 #include "block_dump.h"
 #include "model/summary_pages.h"
+#include "test_literals.h"
 
 namespace {
-Json parse(const char* s) { return parse_json_or_null(s); }
 
 std::vector<std::string> first_column(const Table& t) {
   std::vector<std::string> out;

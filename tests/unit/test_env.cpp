@@ -1,5 +1,8 @@
 #include "test_env.h"
 
+#include <atomic>
+#include <system_error>
+
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -49,5 +52,16 @@ void set(const char* name, const std::filesystem::path& value) { ::setenv(name, 
 void unset(const char* name) { ::unsetenv(name); }
 std::string pid() { return std::to_string(::getpid()); }
 #endif
+
+TempDir::TempDir() {
+  static std::atomic<int> n{0};
+  path = std::filesystem::temp_directory_path() / ("orvanta_test_" + pid() + "_" + std::to_string(n++));
+  std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
 
 }  // namespace test_env

@@ -11,4 +11,13 @@ void set(const char* name, const std::filesystem::path& value);
 void unset(const char* name);
 // This process's id, for names of temporary files that other runs do not share.
 std::string pid();
+
+// A new empty folder under the system's temporary folder, removed with what it holds.
+struct TempDir {
+  std::filesystem::path path;
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+};
 }  // namespace test_env

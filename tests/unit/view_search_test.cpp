@@ -38,7 +38,7 @@ const SearchedPage kPages[] = {
     {"unanswered_callers", Page::UnansweredCallers},
 };
 
-std::string read_file(const fs::path& p) {
+std::string read_view_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
@@ -96,10 +96,10 @@ std::vector<GoldenCase> golden_cases() {
     for (const fs::path& r : replies) {
       const std::string name = r.filename().string();
       const std::string stem = name.substr(0, name.size() - suffix.size());
-      GoldenCase c{std::string(p.folder) + "/" + stem, p.page, parse_json_or_null(read_file(r)), {}, {}};
+      GoldenCase c{std::string(p.folder) + "/" + stem, p.page, parse_json_or_null(read_view_file(r)), {}, {}};
       const fs::path options = folder / (stem + ".options.json");
       if (fs::exists(options)) {
-        const Json o = parse_json_or_null(read_file(options));
+        const Json o = parse_json_or_null(read_view_file(options));
         c.own_search = text(o, "search");
         if (member(o, "only_not_answered_later").is_boolean())
           c.options.only_not_answered_later = flag(o, "only_not_answered_later");
@@ -150,7 +150,7 @@ TEST(ViewSearch, EveryKeystrokeShowsTheBuiltPageWithItsWidths) {
 }
 
 TEST(ViewSearch, OnlyPagesWithASearchAreIndexedAsSearched) {
-  const Json reply = parse_json_or_null(read_file(fs::path(ORVANTA_TESTS_DIR) / "golden/summary/full.reply.json"));
+  const Json reply = parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden/summary/full.reply.json"));
   std::vector<ViewBlock> view = build_report_page(Page::Summary, reply, {});
   const std::string before = dump_blocks(view);
   ViewSearchIndex index = index_view(view);
@@ -164,7 +164,7 @@ TEST(ViewSearch, OnlyPagesWithASearchAreIndexedAsSearched) {
 // (as a rebuild did), and a click after it sorts the new matches like the built page's.
 TEST(ViewSearch, SortBetweenKeystrokes) {
   const Json reply =
-      parse_json_or_null(read_file(fs::path(ORVANTA_TESTS_DIR) / "golden/answered_list/calls.reply.json"));
+      parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden/answered_list/calls.reply.json"));
   ReportInputs in;
   std::vector<ViewBlock> view = build_report_page(Page::AnsweredList, reply, in);
   ViewSearchIndex index = index_view(view);
@@ -192,7 +192,7 @@ TEST(ViewSearch, SortBetweenKeystrokes) {
 // builds the page again, never searching what was kept for the old one.
 TEST(ViewSearch, TheReportStateKeepsTheViewOnlyForItsReplyAndOptions) {
   auto golden = [](const char* file) {
-    return parse_json_or_null(read_file(fs::path(ORVANTA_TESTS_DIR) / "golden" / file));
+    return parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden" / file));
   };
   auto built = [](Page page, const Json& reply, const ReportState& r) {
     ReportInputs in;
@@ -231,7 +231,7 @@ TEST(ViewSearch, TheReportStateKeepsTheViewOnlyForItsReplyAndOptions) {
 // changed since, it is built again here.
 TEST(ViewSearch, APageMadeOnTheReportWorkerIsShownAsIfBuiltHere) {
   auto golden = [](const char* file) {
-    return parse_json_or_null(read_file(fs::path(ORVANTA_TESTS_DIR) / "golden" / file));
+    return parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden" / file));
   };
   auto built = [](const Json& reply, const ReportState& r) {
     ReportInputs in;

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 template <class F>
-bool wait_until(F ready) {
+bool wait_for_chime(F ready) {
   auto until = std::chrono::steady_clock::now() + 60s;
   while (!ready()) {
     if (std::chrono::steady_clock::now() > until) return false;
@@ -124,7 +124,7 @@ TEST_F(ChimeRule, ANewChimeReplacesTheOneBefore) {
   apply_chime_rule(wb, config, snapshot({{"600", {}}}));
   apply_chime_rule(wb, config, snapshot({{"600", {"a"}}}));
   ASSERT_TRUE(wb.chime_player);
-  ASSERT_TRUE(wait_until([&] { return wb.chime_player->position() > 0.4; }));
+  ASSERT_TRUE(wait_for_chime([&] { return wb.chime_player->position() > 0.4; }));
   test_env::set("SDL_DISKAUDIOFILE", dir / "b.raw");
   apply_chime_rule(wb, config, snapshot({{"600", {"a", "b"}}}));
   ASSERT_TRUE(wb.chime_player);
@@ -141,7 +141,7 @@ TEST_F(ChimeRule, AFailedChimeIsSilentAndKeepsThePlayer) {
   apply_chime_rule(wb, config, snapshot({{"600", {}}}));
   apply_chime_rule(wb, config, snapshot({{"600", {"a"}}}));
   ASSERT_TRUE(wb.chime_player);
-  ASSERT_TRUE(wait_until([&] { return wb.chime_player->position() > 0.1; }));
+  ASSERT_TRUE(wait_for_chime([&] { return wb.chime_player->position() > 0.1; }));
   apply_chime_rule(wb, config, snapshot({{"600", {"a", "b"}}}));
   ASSERT_TRUE(wb.chime_player) << "the player before stays";
   EXPECT_GT(wb.chime_player->position(), 0.1);

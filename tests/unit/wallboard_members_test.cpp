@@ -15,7 +15,7 @@ std::vector<MemberSummary> merged(const Json& queues) {
   return sorted_members(refs);
 }
 
-std::vector<std::string> names(const std::vector<MemberSummary>& rows) {
+std::vector<std::string> member_names(const std::vector<MemberSummary>& rows) {
   std::vector<std::string> out;
   for (const auto& r : rows) out.push_back(r.name);
   return out;
@@ -56,7 +56,7 @@ TEST(WallboardMembers, OneRowPerNameAcrossDepartments) {
     {"queue": "602"}
   ])");
   auto rows = merged(queues);
-  ASSERT_EQ(names(rows), (std::vector<std::string>{"101", "102"}));
+  ASSERT_EQ(member_names(rows), (std::vector<std::string>{"101", "102"}));
   const MemberSummary& m = rows[0];
   EXPECT_EQ(m.ext_name, "Μαρία");
   EXPECT_EQ(m.state, "busy") << "the first occurrence's state stays";
@@ -73,9 +73,9 @@ TEST(WallboardMembers, OneRowPerNameAcrossDepartments) {
   EXPECT_TRUE(m.dynamic);
   EXPECT_EQ(member_state_badge(m).label, "Σε παύση") << "busy is online, so the pause shows";
 
-  // Listed twice by one department, the department is listed twice; missing names merge.
+  // Listed twice by one department, the department is listed twice; missing member_names merge.
   rows = merged(Json::parse(R"([{"queue": "7", "members": [{"name": "5"}, {"name": "5"}, {}, {"name": null}]}])"));
-  ASSERT_EQ(names(rows), (std::vector<std::string>{"", "5"}));
+  ASSERT_EQ(member_names(rows), (std::vector<std::string>{"", "5"}));
   EXPECT_EQ(rows[1].queues, (std::vector<std::string>{"7", "7"}));
   EXPECT_EQ(rows[0].queues.size(), 2u);
 }
@@ -85,7 +85,7 @@ TEST(WallboardMembers, OnlineFirstThenShorterNamesThenBytes) {
     {"name": "1", "state": "unavailable"}, {"name": "100", "state": "idle"}, {"name": "abc", "state": "idle"},
     {"name": "10"}, {"name": "9", "state": "busy"}, {"name": "0", "state": "invalid"}, {"name": "Άν", "state": "idle"}]}])"));
   // "Άν" is four bytes; "abc" three.
-  EXPECT_EQ(names(rows), (std::vector<std::string>{"9", "10", "100", "abc", "Άν", "0", "1"}));
+  EXPECT_EQ(member_names(rows), (std::vector<std::string>{"9", "10", "100", "abc", "Άν", "0", "1"}));
   // Equal keys keep the order met.
   MemberSummary a{.name = "5"}, b{.name = "5", .ext_name = "b"};
   EXPECT_FALSE(member_order_less(a, b));

@@ -32,7 +32,7 @@ const char* const kNoSox = "sox runs on Linux only";
 const char* const kNoSox = "sox is not installed (scripts/setup installs it)";
 #endif
 
-bool have_sox() {
+bool sox_present() {
 #ifdef _WIN32
   return false;  // Wine starts no Linux programs
 #else
@@ -41,17 +41,9 @@ bool have_sox() {
 #endif
 }
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int n = 0;
-    path = fs::temp_directory_path() / ("orvanta_wav_" + test_env::pid() + "_" + std::to_string(n++));
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using test_env::TempDir;
 
-Bytes read_file(const fs::path& p) {
+Bytes read_wav_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -67,7 +59,7 @@ std::vector<float> read_all(const PcmSource& s) {
   return out;
 }
 
-std::string failure_of(const Bytes& bytes) {
+std::string decode_failure(const Bytes& bytes) {
   auto r = decode_wav(bytes);
   if (auto* text = std::get_if<std::string>(&r)) return *text;
   return "(decoded)";
@@ -123,7 +115,7 @@ const SoxCase kSoxCases[] = {
 }  // namespace
 
 TEST(WavDecoder, ReadsWhatSoxWrites) {
-  if (!have_sox()) GTEST_SKIP() << kNoSox;
+  if (!sox_present()) GTEST_SKIP() << kNoSox;
   TempDir dir;
   for (const auto& c : kSoxCases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +130,7 @@ TEST(WavDecoder, ReadsWhatSoxWrites) {
     std::string back = "sox -D '" + wav.string() + "' -t raw -e floating-point -b 32 '" + raw.string() + "'";
     ASSERT_EQ(std::system(back.c_str()), 0) << back;
 
-    Bytes bytes = read_file(wav);
+    Bytes bytes = read_wav_file(wav);
     ASSERT_GT(bytes.size(), 44u);
     auto sound = decoded(bytes);
     ASSERT_TRUE(sound);
@@ -150,7 +142,7 @@ TEST(WavDecoder, ReadsWhatSoxWrites) {
     ASSERT_EQ(sound->frame_count(), static_cast<std::uint64_t>(kFrames));
 
     std::vector<float> ours = read_all(*sound);
-    Bytes sox_bytes = read_file(raw);
+    Bytes sox_bytes = read_wav_file(raw);
     ASSERT_EQ(sox_bytes.size(), ours.size() * 4);
     double worst_signal = 0, worst_sox = 0;
     for (int f = 0; f < kFrames; ++f)
@@ -168,17 +160,17 @@ TEST(WavDecoder, ReadsWhatSoxWrites) {
 
 TEST(WavDecoder, AnMp3IsNotRecognised) {
   // An MP3 frame header and an ID3 tag, as an MP3 recording starts.
-  EXPECT_EQ(failure_of({0xFF, 0xFB, 0x90, 0x64, 0x00, 0x0F, 0xF0, 0x00, 0x00, 0x69, 0x00, 0x00, 0x00, 0x08}),
+  EXPECT_EQ(decode_failure({0xFF, 0xFB, 0x90, 0x64, 0x00, 0x0F, 0xF0, 0x00, 0x00, 0x69, 0x00, 0x00, 0x00, 0x08}),
             kUnrecognised);
-  EXPECT_EQ(failure_of({'I', 'D', '3', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00}), kUnrecognised);
-  if (!have_sox()) GTEST_SKIP() << kNoSox;
+  EXPECT_EQ(decode_failure({'I', 'D', '3', 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x00}), kUnrecognised);
+  if (!sox_present()) GTEST_SKIP() << kNoSox;
   TempDir dir;
   fs::path mp3 = dir.path / "x.mp3";
   std::string make = "sox -D -r 44100 -c 1 -n '" + mp3.string() + "' synth 0.2 sine 440 2>/dev/null";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "this sox writes no MP3 (libsox-fmt-mp3)";
-  Bytes bytes = read_file(mp3);
+  Bytes bytes = read_wav_file(mp3);
   ASSERT_GT(bytes.size(), 100u);
-  EXPECT_EQ(failure_of(bytes), kUnrecognised);
+  EXPECT_EQ(decode_failure(bytes), kUnrecognised);
 }
 
 TEST(WavDecoder, LayoutsAWriterMayChoose) {
@@ -312,7 +304,7 @@ TEST(WavDecoder, RecordingsFfmpegStreamedOrCutShort) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     fs::path path = fs::path(ORVANTA_TESTS_DIR) / "fixtures" / "recordings" / c.file;
-    Bytes bytes = read_file(path);
+    Bytes bytes = read_wav_file(path);
     ASSERT_GT(bytes.size(), 100u);
     auto sound = decoded(bytes);
     ASSERT_TRUE(sound);
@@ -333,14 +325,14 @@ TEST(WavDecoder, RecordingsFfmpegStreamedOrCutShort) {
     ASSERT_TRUE(unfinished);
     EXPECT_EQ(read_all(*unfinished), ours);
 
-    if (!have_sox()) {
+    if (!sox_present()) {
       std::cout << "[  SKIPPED ] the comparison with sox: " << kNoSox << "\n";
       continue;
     }
     fs::path raw = dir.path / "x.f32";
     std::string back = "sox -D '" + path.string() + "' -t raw -e floating-point -b 32 '" + raw.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(back.c_str()), 0) << back;
-    Bytes sox_bytes = read_file(raw);
+    Bytes sox_bytes = read_wav_file(raw);
     ASSERT_EQ(sox_bytes.size(), ours.size() * 4);
     double worst = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
@@ -432,7 +424,7 @@ TEST(WavDecoder, HostileHeadersAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(failure_of(c.file), c.text);
+    EXPECT_EQ(decode_failure(c.file), c.text);
   }
 }
 

@@ -6,9 +6,9 @@
 #include "app/wizard/wizard.h"
 #include "app/wizard/wizard_steps.h"
 #include "test_app.h"
+#include "test_literals.h"
 
 namespace {
-const Date kToday{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{16}};
 
 Json meta() {
   return Json::parse(R"({"queues":[{"queue":"600","name":"Γραμματεία"},{"queue":"601","name":""},{"queue":"1000","name":"A##B"}],

@@ -18,15 +18,7 @@
 #include "test_env.h"
 
 namespace {
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    static int n = 0;
-    path = std::filesystem::temp_directory_path() / ("orvanta_xlsx_" + test_env::pid() + "_" + std::to_string(n++));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using test_env::TempDir;
 
 Cell kind_cell(std::string text, double value, CellKind kind) {
   Cell c;
@@ -52,7 +44,7 @@ std::vector<std::string> sheet_names(const Json& book) {
   return out;
 }
 
-std::string read_bytes(const std::filesystem::path& p) {
+std::string read_workbook_bytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -285,7 +277,7 @@ TEST(XlsxWorkbook, AFailedExportLeavesTheOldFileWhole) {
   Table good = new_table("g", "Καλός", {"A"});
   good.rows.push_back({count_cell(1)});
   ASSERT_FALSE(write_report_xlsx({TableBlock{good}}, "R", "P", path));
-  const std::string before = read_bytes(path);
+  const std::string before = read_workbook_bytes(path);
   ASSERT_FALSE(before.empty());
 
   Table long_text = new_table("l", "Μακρύ", {"A"});
@@ -296,7 +288,7 @@ TEST(XlsxWorkbook, AFailedExportLeavesTheOldFileWhole) {
     auto err = write_report_xlsx({TableBlock{good}, TableBlock{bad}}, "R", "P", path);
     ASSERT_TRUE(err) << bad.title;
     EXPECT_FALSE(err->empty());
-    EXPECT_EQ(read_bytes(path), before) << bad.title;
+    EXPECT_EQ(read_workbook_bytes(path), before) << bad.title;
   }
   auto missing = write_report_xlsx({TableBlock{good}}, "R", "P", dir.path / "no_such_folder" / "x.xlsx");
   ASSERT_TRUE(missing);

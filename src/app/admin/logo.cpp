@@ -25,7 +25,6 @@ std::string decoder_failure() {
   return unreadable(why ? why : "άγνωστο σφάλμα");
 }
 
-bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 double lanczos3(double x) {
   if (x == 0.0) return 1.0;
@@ -235,8 +234,8 @@ int base64_value(char c) {
 }  // namespace
 
 std::variant<RgbaImage, std::string> decode_image(std::string_view bytes) {
-  bool png = starts_with(bytes, std::string_view("\x89PNG\r\n\x1a\n", 8));
-  bool jpeg = starts_with(bytes, "\xFF\xD8\xFF");
+  bool png = bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
+  bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
   if (!png && !jpeg) return unreadable("δεν είναι εικόνα PNG ή JPEG");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return unreadable("το αρχείο είναι πολύ μεγάλο");
   // A PNG's chunks and a JPEG's frame say what the decoder will reserve: they are checked

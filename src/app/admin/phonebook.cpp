@@ -9,19 +9,6 @@ constexpr std::string_view kStoredPassword = "αποθηκευμένος – π�
 bool text_is(const Json& record, std::string_view key, std::string_view value) {
   return json_text(member(record, key)) == value;
 }
-bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
-bool ends_with(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
 
 // Splits at the first `count` bars; the last field keeps any further ones.
 std::vector<std::string_view> split_bars(std::string_view s, std::size_t count) {
@@ -115,8 +102,8 @@ PbStatusLine pb_status_line(std::string_view status, std::string_view refresh) {
 Json phonebook_test_body(const Json& record) {
   Json body = Json::object();
   for (const auto& [key, value] : as_obj(record).items()) {
-    if (!starts_with(key, "pb_") && !starts_with(key, "pb2_")) continue;
-    if (ends_with(key, "_set") || ends_with(key, "_ok") || key == "pb_status") continue;
+    if (!key.starts_with("pb_") && !key.starts_with("pb2_")) continue;
+    if (key.ends_with("_set") || key.ends_with("_ok") || key == "pb_status") continue;
     body[key] = json_text(value);
   }
   return body;
@@ -149,7 +136,7 @@ void apply_phonebook_test_reply(AdminState& a, const Json& reply) {
                " αριθμοί (" + json_text(member(reply, "csv_new")) + " νέοι)";
 
   auto errors = collect_phonebook_error_lines({db_label, member(reply, "sql_error")}, {"CSV", member(reply, "csv_error")});
-  if (!errors.empty()) a.admin_error = join(errors, " · ");
+  if (!errors.empty()) a.admin_error = join_texts(errors, " · ");
 
   // Only the settings form takes the flags (also right after its save, before it reopens);
   // a late reply never writes them into another page's record.
@@ -162,7 +149,7 @@ void apply_phonebook_test_reply(AdminState& a, const Json& reply) {
     a.admin_ok.clear();
     return;
   }
-  std::string sample_part = samples.empty() ? std::string() : " · π.χ. " + join(samples, ", ");
+  std::string sample_part = samples.empty() ? std::string() : " · π.χ. " + join_texts(samples, ", ");
   a.admin_ok = "✓ Έλεγχος OK σε " + json_text(member(reply, "seconds")) + "″" + db_part + csv_part +
                " · αριθμοί στον έλεγχο: " + json_text(member(reply, "numbers")) + sample_part;
 }

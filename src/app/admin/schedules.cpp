@@ -8,15 +8,6 @@
 #include "model/view_model.h"
 
 namespace {
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
-
 // A number in its shortest decimal form: 15 for 15 and 15.0, 15.5 for 15.5.
 std::string shortest_number(const Json& v) {
   if (!v.is_number()) return "0";
@@ -83,10 +74,10 @@ ScheduleRow schedule_row(const Json& schedule, const Json& saved) {
   row.inactive = !as_flag(member(schedule, "enabled"));
   row.name = row.inactive ? name_of(schedule) + " (ανενεργό)" : name_of(schedule);
   row.when = schedule_description(schedule);
-  row.reports = join(resolve_id_names(member(schedule, "report_ids"), saved), "\n");
+  row.reports = join_texts(resolve_id_names(member(schedule, "report_ids"), saved), "\n");
   std::vector<std::string> recipients;
   for (const auto& r : as_list(member(schedule, "recipients"))) recipients.push_back(json_text(r));
-  row.recipients = join(recipients, "\n");
+  row.recipients = join_texts(recipients, "\n");
   row.last_run = fmt_datetime(json_text(member(schedule, "last_run")));
   row.id = json_signed_int(member(schedule, "id"));
   return row;
@@ -213,7 +204,7 @@ AdminConfirm schedule_send_confirm(const Json& schedule, std::int64_t id, std::u
   for (const auto& r : as_list(member(schedule, "recipients"))) recipients.push_back(json_text(r));
   act::AdminWrite w = schedule_send_write(id);
   std::string question = "Να σταλεί τώρα το πρόγραμμα «" + name_of(schedule) + "»;\nΠαραλήπτες: " +
-                         (recipients.empty() ? std::string("–") : join(recipients, ", "));
+                         (recipients.empty() ? std::string("–") : join_texts(recipients, ", "));
   return {std::move(question), "✉ Αποστολή τώρα", std::move(w), session};
 }
 

@@ -1,14 +1,7 @@
 #include "app/admin/sendlog.h"
 
 #include "model/format.h"
-
-namespace {
-Cell text_cell(std::string text) {
-  Cell c;
-  c.text = std::move(text);
-  return c;
-}
-}  // namespace
+#include "model/table_helpers.h"
 
 Table sendlog_table(const Json& items) {
   Table t = new_table("sendlog", "Ιστορικό αποστολών",

@@ -13,13 +13,9 @@
 #include "model/format.h"
 
 namespace {
-bool ends_with(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-bool starts_with(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
 bool is_text_setting(std::string_view key) {
-  return key == "logo" || key == "company" || key == "mail_from" || starts_with(key, "pb_") || starts_with(key, "pb2_");
+  return key == "logo" || key == "company" || key == "mail_from" || key.starts_with("pb_") || key.starts_with("pb2_");
 }
 const NumericSetting* numeric_row(std::string_view key) {
   for (const auto& row : NUMERIC_SETTINGS)
@@ -79,8 +75,8 @@ Json settings_save_body(const Json& record) {
   Json body = Json::object();
   if (!record.is_object()) return body;
   for (const auto& [key, value] : record.items()) {
-    if (ends_with(key, "_set") || ends_with(key, "_ok") || key == "pb_status") continue;
-    if (ends_with(key, "password") && json_text(value).empty()) continue;
+    if (key.ends_with("_set") || key.ends_with("_ok") || key == "pb_status") continue;
+    if (key.ends_with("password") && json_text(value).empty()) continue;
     if (const NumericSetting* row = numeric_row(key))
       body[key] = shown_setting_value(record, *row);
     else if (is_text_setting(key))

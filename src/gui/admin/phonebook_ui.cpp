@@ -20,7 +20,7 @@ const ImVec4& tone_color(NoteTone t) {
   }
 }
 
-void tooltip(std::string_view text, ImGuiHoveredFlags flags = 0) {
+void wrapped_hover_text(std::string_view text, ImGuiHoveredFlags flags = 0) {
   if (!ImGui::IsItemHovered(flags)) return;
   ImGui::BeginTooltip();
   ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
@@ -36,7 +36,7 @@ void use_row(Json& record, const char* on_key, const char* tested_key) {
   std::string id = std::string("Χρήση##") + on_key;
   if (ImGui::Checkbox(id.c_str(), &on)) record[on_key] = on ? "1" : "";
   layout_item("check", id);
-  tooltip("Τα ονόματα χρησιμοποιούνται μόνο όταν είναι τσεκαρισμένο και οι αποθηκευμένες τιμές πέρασαν τον «Έλεγχος σύνδεσης»");
+  wrapped_hover_text("Τα ονόματα χρησιμοποιούνται μόνο όταν είναι τσεκαρισμένο και οι αποθηκευμένες τιμές πέρασαν τον «Έλεγχος σύνδεσης»");
   ImGui::SameLine();
   ToneText note = phonebook_use_note(on, tested);
   ImGui::AlignTextToFramePadding();
@@ -95,7 +95,7 @@ void test_row(const Json& record, bool busy, bool& test) {
   ImGui::BeginDisabled(busy);
   if (button("Έλεγχος σύνδεσης")) test = true;
   ImGui::EndDisabled();
-  tooltip("Συνδέεται με τις τιμές της οθόνης (χωρίς αποθήκευση) και δείχνει τι βρίσκει στο view",
+  wrapped_hover_text("Συνδέεται με τις τιμές της οθόνης (χωρίς αποθήκευση) και δείχνει τι βρίσκει στο view",
           ImGuiHoveredFlags_AllowWhenDisabled);
   PbStatusLine status = pb_status_line(json_text(member(record, "pb_status")), json_text(member(record, "pb_refresh")));
   if (!status.line) return;

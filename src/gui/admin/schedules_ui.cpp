@@ -18,7 +18,7 @@
 #include "gui/widgets/layout_ui.h"
 
 namespace {
-void tooltip(std::string_view text) {
+void hover_text_when_disabled(std::string_view text) {
   if (text.empty() || !ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
   ImGui::BeginTooltip();
   label(text);
@@ -47,7 +47,7 @@ void report_checklist(Json& record, const Json& saved, const std::vector<std::st
     label(box.text);
     ImGui::EndDisabled();
     ImGui::EndGroup();
-    tooltip(box.hover);
+    hover_text_when_disabled(box.hover);
     ImGui::PopID();
   }
   if (list.grey_note) label_colored("Οι αναφορές με γκρι χρώμα δεν έχουν PDF και δεν μπορούν να σταλούν με email.", colors::subtitle);

@@ -10,7 +10,7 @@
 #include "gui/widgets/layout_ui.h"
 
 namespace {
-namespace t = ext_window_text;
+namespace xt = ext_window_text;
 constexpr float kSmallSize = 11;
 
 // A button whose text is red.
@@ -25,18 +25,18 @@ bool red_button(std::string_view text, const char* id) {
 
 void hangup_action_row(const CallRow& row, WindowSlots& slots) {
   // Replaces a hang-up already waiting; nothing is sent before the confirmation.
-  if (red_button(t::hangup_button, "##hangup")) slots.hangup = row.hangup;
+  if (red_button(xt::hangup_button, "##hangup")) slots.hangup = row.hangup;
 }
 
 void transfer_action_row(const CallRow& row, std::string& transfer_target, WindowSlots& slots) {
-  label(t::transfer_label);
+  label(xt::transfer_label);
   ImGui::SameLine();
   ImGui::SetNextItemWidth(kTransferFieldWidth);
   ImGui::InputText("##transfer", &transfer_target);
   layout_item("input", "##transfer", transfer_target);
   ImGui::SameLine();
   ImGui::BeginDisabled(!transfer_enabled(transfer_target));
-  if (button(std::string(t::transfer_button) + "##transfer_go")) slots.action = transfer_action(row.transfer_channel, transfer_target);
+  if (button(std::string(xt::transfer_button) + "##transfer_go")) slots.action = transfer_action(row.transfer_channel, transfer_target);
   ImGui::EndDisabled();
 }
 
@@ -61,7 +61,7 @@ void spy_action_row(const std::string& number, const std::string& my_ext, Window
 void call_actions_ui(const std::vector<CallRow>& rows, bool can_act, const std::string& number,
                      const std::string& my_ext, std::string& transfer_target, WindowSlots& slots) {
   if (rows.empty()) {
-    label(t::no_call);
+    label(xt::no_call);
     return;
   }
   ImVec4 hint = to_vec4(live_colors::hint);
@@ -74,7 +74,7 @@ void call_actions_ui(const std::vector<CallRow>& rows, bool can_act, const std::
       spy_action_row(number, my_ext, slots);
       {
         FontScope small(FontFamily::Proportional, kSmallSize);
-        label_wrapped(t::spy_hint, &hint);
+        label_wrapped(xt::spy_hint, &hint);
       }
       ImGui::Separator();
     }
@@ -83,12 +83,12 @@ void call_actions_ui(const std::vector<CallRow>& rows, bool can_act, const std::
 }
 
 void hangup_confirm_ui(const std::string& channel, std::optional<LiveCallAction>& action, bool& open) {
-  if (red_button(t::confirm_yes, "##yes")) {
+  if (red_button(xt::confirm_yes, "##yes")) {
     action = hangup_action(channel);
     open = false;
   }
   ImGui::SameLine();
-  if (button(std::string(t::confirm_cancel) + "##no")) open = false;
+  if (button(std::string(xt::confirm_cancel) + "##no")) open = false;
 }
 
 void confirm_window_closure(const PendingHangup& pending, std::optional<LiveCallAction>& action, bool& open) {

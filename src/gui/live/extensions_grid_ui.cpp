@@ -15,9 +15,9 @@
 #include "gui/widgets/layout_ui.h"
 
 namespace {
-namespace g = tile_geometry;
-constexpr float kTileW = g::content_w + 2 * g::margin_x;
-constexpr float kTileH = g::content_h + 2 * g::margin_y;
+namespace tg = tile_geometry;
+constexpr float kTileW = tg::content_w + 2 * tg::margin_x;
+constexpr float kTileH = tg::content_h + 2 * tg::margin_y;
 
 struct Line {
   FontChoice font;
@@ -54,23 +54,23 @@ void draw_text(ImDrawList* dl, const Line& line, ImVec2 pos, ImU32 color, const 
 void draw_tile_contents(const Tile& tile, ImVec2 p) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   ImVec2 end(p.x + kTileW, p.y + kTileH);
-  dl->AddRectFilled(p, end, to_u32(live_colors::card_fill), g::rounding);
-  dl->AddRect(p, end, to_u32(live_colors::card_stroke), g::rounding, 0, g::stroke);
+  dl->AddRectFilled(p, end, to_u32(live_colors::card_fill), tg::rounding);
+  dl->AddRect(p, end, to_u32(live_colors::card_stroke), tg::rounding, 0, tg::stroke);
 
-  ImVec2 content(p.x + g::margin_x, p.y + g::margin_y);
-  dl->AddRectFilled(content, ImVec2(content.x + g::bar_w, content.y + g::bar_h), to_u32(tile.state.color),
-                    g::bar_rounding);
+  ImVec2 content(p.x + tg::margin_x, p.y + tg::margin_y);
+  dl->AddRectFilled(content, ImVec2(content.x + tg::bar_w, content.y + tg::bar_h), to_u32(tile.state.color),
+                    tg::bar_rounding);
 
   // The text column beside the bar, its lines without spacing, centred in the height.
-  Line title = line_font(FontFamily::Bold, g::title_size);
-  Line state = line_font(FontFamily::Proportional, g::state_size);
-  Line call = line_font(FontFamily::Proportional, g::call_size);
+  Line title = line_font(FontFamily::Bold, tg::title_size);
+  Line state = line_font(FontFamily::Proportional, tg::state_size);
+  Line call = line_font(FontFamily::Proportional, tg::call_size);
   float height = title.height + state.height + (tile.has_calls ? call.height : 0.0f);
-  float x = content.x + g::bar_w + g::spacing;
-  float y = content.y + (g::content_h - height) * 0.5f;
-  float right = content.x + g::content_w;
+  float x = content.x + tg::bar_w + tg::spacing;
+  float y = content.y + (tg::content_h - height) * 0.5f;
+  float right = content.x + tg::content_w;
   float max_w = right - x;
-  ImVec4 clip(x, content.y, right, content.y + g::content_h);
+  ImVec4 clip(x, content.y, right, content.y + tg::content_h);
   draw_text(dl, title, ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), fitted(title, tile.title, max_w), clip);
   y += title.height;
   draw_text(dl, state, ImVec2(x, y), to_u32(tile.state.color), fitted(state, std::string(tile.state.label), max_w), clip);
@@ -98,7 +98,7 @@ void extension_row_ui(const std::vector<Tile>& tiles, std::size_t start, std::si
                       std::optional<std::string>& clicked) {
   for (std::size_t i = start; i < start + count; ++i) {
     ImGui::PushID(static_cast<int>(i));  // the tile's own id: server text is never one
-    if (i > start) ImGui::SameLine(0, g::spacing);
+    if (i > start) ImGui::SameLine(0, tg::spacing);
     extension_tile(tiles[i], can_act, clicked);
     ImGui::PopID();
   }

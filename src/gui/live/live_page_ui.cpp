@@ -20,8 +20,8 @@
 #include "gui/widgets/layout_ui.h"
 
 namespace {
-namespace t = live_page_text;
-namespace g = live_page_geometry;
+namespace lpt = live_page_text;
+namespace lpg = live_page_geometry;
 
 // The window's title is server text: the title bar shows it as text (never parsed for
 // "##"), the window's id stays fixed.
@@ -71,7 +71,7 @@ void extension_windows(App& app, const Json& snapshot, bool allowed, Actions& ou
 }  // namespace
 
 void live_header_ui(const Json& snapshot, double age, bool in_flight) {
-  bold_text(t::heading, g::heading_size);
+  bold_text(lpt::heading, lpg::heading_size);
   ImGui::SameLine();
   ImVec4 subtitle = to_vec4(live_colors::subtitle);
   label_colored(live_header_line(snapshot, age), subtitle);
@@ -83,27 +83,27 @@ void live_header_ui(const Json& snapshot, double age, bool in_flight) {
 
 bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bool can_act) {
   ImGui::AlignTextToFramePadding();
-  label(t::search_icon);
+  label(lpt::search_icon);
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(g::search_w);
-  ImGui::InputTextWithHint("##live_search", std::string(t::search_hint).c_str(), &search);
+  ImGui::SetNextItemWidth(lpg::search_w);
+  ImGui::InputTextWithHint("##live_search", std::string(lpt::search_hint).c_str(), &search);
   layout_item("input", "##live_search", search);
   ImGui::SameLine();
-  ImGui::Checkbox(std::string(t::only_in_call).c_str(), &only_in_call);
-  layout_item("check", t::only_in_call);
+  ImGui::Checkbox(std::string(lpt::only_in_call).c_str(), &only_in_call);
+  layout_item("check", lpt::only_in_call);
   ImGui::SameLine();
   bool changed = false;
   if (can_act) {
     ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
     ImGui::SameLine();
-    label(t::my_ext);
+    label(lpt::my_ext);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(g::my_ext_w);
+    ImGui::SetNextItemWidth(lpg::my_ext_w);
     changed = ImGui::InputText("##my_ext", &config.my_ext);
     layout_item("input", "##my_ext", config.my_ext);
   } else {
     ImVec4 hint = to_vec4(live_colors::hint);
-    label_styled(t::view_only, FontFamily::Proportional, g::small_size, &hint);
+    label_styled(lpt::view_only, FontFamily::Proportional, lpg::small_size, &hint);
   }
   return changed;
 }

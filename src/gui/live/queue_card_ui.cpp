@@ -15,7 +15,7 @@
 #include "model/table_layout.h"
 
 namespace {
-namespace g = card_geometry;
+namespace cg = card_geometry;
 constexpr float kBodySize = 14;  // the default text size
 
 std::string_view pause_text(bool paused) {
@@ -26,8 +26,8 @@ std::string_view pause_text(bool paused) {
 
 CardMetrics card_metrics() {
   float pad = ImGui::GetStyle().FramePadding.x * 2;
-  return {text_height(FontFamily::Proportional, kBodySize), text_height(FontFamily::Proportional, g::small_size),
-          text_height(FontFamily::Bold, g::header_size),
+  return {text_height(FontFamily::Proportional, kBodySize), text_height(FontFamily::Proportional, cg::small_size),
+          text_height(FontFamily::Bold, cg::header_size),
           text_width(ext_window_text::pause_button, FontFamily::Proportional, kBodySize) + pad,
           text_width(ext_window_text::resume_button, FontFamily::Proportional, kBodySize) + pad};
 }
@@ -48,7 +48,7 @@ void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics&
   row.next(bold_h);
   {
     ClipRight clip(right - count_w - spacing);  // a long name never hides the count
-    bold_text(card.header, g::header_size);
+    bold_text(card.header, cg::header_size);
   }
   row.next_at_right(body_h, right, count_w);
   queue_waiting_label(card);
@@ -57,7 +57,7 @@ void queue_card_header_ui(const QueueCard& card, float right, const CardMetrics&
 void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act, std::optional<LiveCallAction>& action,
                          float right, const CardMetrics& mx) {
   float body_h = mx.body_h, small_h = mx.small_h;
-  float row_h = std::max({g::dot_box, body_h, small_h});  // a small button is one body line high
+  float row_h = std::max({cg::dot_box, body_h, small_h});  // a small button is one body line high
   if (!ImGui::IsRectVisible(ImVec2(1, row_h))) {
     ImGui::Dummy(ImVec2(0, row_h));  // scrolled out of view: only its place
     return;
@@ -67,23 +67,23 @@ void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act
   float button_w = m.paused ? mx.resume_w : mx.pause_w;
   float text_right = can_act ? right - button_w - ImGui::GetStyle().ItemSpacing.x : right;
 
-  row.next(g::dot_box);
+  row.next(cg::dot_box);
   ImVec2 p = ImGui::GetCursorScreenPos();
-  ImGui::Dummy(ImVec2(g::dot_box, g::dot_box));
-  ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + g::dot_box * 0.5f, p.y + g::dot_box * 0.5f),
-                                              g::dot_radius, to_u32(m.state.color), 20);
+  ImGui::Dummy(ImVec2(cg::dot_box, cg::dot_box));
+  ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + cg::dot_box * 0.5f, p.y + cg::dot_box * 0.5f),
+                                              cg::dot_radius, to_u32(m.state.color), 20);
   {
     ClipRight clip(text_right);  // a long name never hides the button
     row.next(body_h);
     // The state label stays whole: the name and extension take the room it leaves, elided.
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
-    const float state_w = text_width(m.state_line, FontFamily::Proportional, g::small_size);
+    const float state_w = text_width(m.state_line, FontFamily::Proportional, cg::small_size);
     const float name_room = std::max(0.0f, text_right - ImGui::GetCursorScreenPos().x - spacing - state_w);
     label(elide_text(m.name_line, name_room,
                      [](std::string_view s) { return text_width(s, FontFamily::Proportional, kBodySize); }));
     row.next(small_h);
     ImVec4 subtitle = to_vec4(live_colors::subtitle);
-    label_styled(m.state_line, FontFamily::Proportional, g::small_size, &subtitle);
+    label_styled(m.state_line, FontFamily::Proportional, cg::small_size, &subtitle);
   }
   if (!can_act) return;
   row.next(body_h);
@@ -92,7 +92,7 @@ void queue_member_row_ui(const CardMemberRow& m, const Json& queue, bool can_act
 }
 
 void queue_card_ui(const QueueCard& card, bool can_act, std::optional<LiveCallAction>& action) {
-  LiveFrame frame(g::margin_x, g::margin_y, g::rounding, card.fill, live_colors::card_stroke);
+  LiveFrame frame(cg::margin_x, cg::margin_y, cg::rounding, card.fill, live_colors::card_stroke);
   float right = frame.inner_right();
   CardMetrics mx = card_metrics();
   queue_card_header_ui(card, right, mx);
@@ -104,5 +104,5 @@ void queue_card_ui(const QueueCard& card, bool can_act, std::optional<LiveCallAc
     ImGui::PopID();
   }
   ImVec4 hint = to_vec4(live_colors::hint);
-  wrapped_label(card.today_line, g::small_size, &hint);
+  wrapped_label(card.today_line, cg::small_size, &hint);
 }

@@ -12,7 +12,7 @@
 #include "model/table_layout.h"
 
 namespace {
-void space(float h) {
+void block_space(float h) {
   if (h > 0) ImGui::Dummy(ImVec2(0, std::max(0.0f, h - ImGui::GetStyle().ItemSpacing.y)));
 }
 
@@ -47,7 +47,7 @@ ReportBodyResult show_report(bool not_for_page, bool loading, const std::vector<
     const ViewBlock& block = (*view)[i];
     const BlockPlan& plan = plans[i];
     if (plan.skip) continue;
-    space(plan.space_before);
+    block_space(plan.space_before);
     if (const auto* s = std::get_if<SectionBlock>(&block)) {
       bold_text(s->title, 17);
       if (!s->text.empty()) label_wrapped(s->text, &colors::subtitle);
@@ -83,6 +83,6 @@ ReportBodyResult show_report(bool not_for_page, bool loading, const std::vector<
       ImGui::PopID();
     }
   }
-  space(kSpaceAfterBlocks);
+  block_space(kSpaceAfterBlocks);
   return out;
 }
