@@ -135,11 +135,12 @@ void run_keep(benchmark::State& state, const std::string& text, PageBuilder buil
 void run_keystroke(benchmark::State& state, const std::string& text, PageBuilder build) {
   const Json reply = Json::parse(text);
   auto blocks = build(reply, "");
-  ViewSearchIndex index = index_view(blocks);
+  const ViewSearchIndex index = index_view(blocks);
+  ViewState view_state = initial_view_state(index);
   const char* typed[] = {kSearch, "ΠΑΠΑΔ", "2101", "<unknown"};
   std::size_t i = 0;
   for (auto _ : state) {
-    search_view(blocks, index, typed[i++ % std::size(typed)]);
+    search_view(blocks, index, view_state, typed[i++ % std::size(typed)]);
     benchmark::DoNotOptimize(blocks);
   }
 }
@@ -149,23 +150,23 @@ void run_keystroke(benchmark::State& state, const std::string& text, PageBuilder
 void run_typing(benchmark::State& state, const std::string& text, PageBuilder build) {
   const Json reply = Json::parse(text);
   auto blocks = build(reply, "");
-  ViewSearchIndex index = index_view(blocks);
+  const ViewSearchIndex index = index_view(blocks);
+  ViewState view_state = initial_view_state(index);
   for (auto _ : state) {
-    for (const char* typed : {"Ζ", "Ζα", "Ζαχ", "Ζαχα", ""}) search_view(blocks, index, typed);
+    for (const char* typed : {"Ζ", "Ζα", "Ζαχ", "Ζαχα", ""}) search_view(blocks, index, view_state, typed);
     benchmark::DoNotOptimize(blocks);
   }
   state.counters["keystrokes_per_s"] = benchmark::Counter(5, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // A reply arriving with its page made on the report worker: what is left for the
-// interface thread (the page taken over and shown with a search typed meanwhile).
+// interface thread (the page taken over; a search typed meanwhile goes to the view worker).
 void run_arrival(benchmark::State& state, const std::string& text, Page page) {
-  const Json reply = Json::parse(text);
+  const auto reply = share_reply(Json::parse(text));
   ReportState r;
-  r.search_text = kSearch;
   for (auto _ : state) {
     state.PauseTiming();
-    PreparedView prepared = prepare_view(page, reply, r.only_not_answered_later, r.traffic_grouping);
+    PreparedView prepared = prepare_view(page, *reply, r.only_not_answered_later, r.traffic_grouping);
     r.loaded_report = LoadedReport{reply, page, "", Json::object()};
     state.ResumeTiming();
     adopt_report_view(r, std::move(prepared));

@@ -7,6 +7,7 @@
 // folder is written afresh and the demo mode set up from it, as the program starts.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/dispatch.h"
+#include "app/reports/report_run.h"
 #include "app/shell/demo.h"
 #include "model/pages.h"
 
@@ -82,7 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   auto app = std::make_unique<App>();
+  auto [tx, rx] = make_channel<WorkerMessage>();
+  app->result_sender = std::move(tx);
+  app->result_receiver = std::move(rx);
   setup_demo(*app, folder().string());
+  // The page's reply loads on a worker: its result is taken over as the frames do.
+  while (app->reports.report_loading) {
+    auto m = app->result_receiver.recv_for(std::chrono::seconds(60));
+    if (!m) break;
+    app->result_sender.send(std::move(*m));
+    poll_worker_results(*app);
+  }
+  settle_view_jobs(app->reports);
   for (int frame = 0; frame < 14; ++frame) demo_frame_step(*app);
   return app->reports.view && app->reports.view->size() == SIZE_MAX ? 1 : 0;
 }

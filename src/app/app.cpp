@@ -8,6 +8,7 @@ std::unique_ptr<App> build_app() {
   auto [tx, rx] = make_channel<WorkerMessage>();
   app->result_sender = std::move(tx);
   app->result_receiver = std::move(rx);
+  app->reports.view_jobs.set_waker(app->waker);
   ConfigLoad loaded = load_config_keeping_unreadable();
   app->config = std::move(loaded.config);
   if (loaded.kept_as) {

@@ -1,17 +1,29 @@
 // How a worker asks the interface loop to run a frame. The window installs the real
-// wake-up (an SDL user event); without one, waking does nothing.
+// wake-up (an SDL user event) once it exists; every copy of a waker made before then wakes
+// through it too. Without one, waking does nothing.
 #pragma once
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class Waker {
  public:
-  Waker() = default;
-  explicit Waker(std::function<void()> fn) : fn_(std::make_shared<std::function<void()>>(std::move(fn))) {}
+  Waker() : slot_(std::make_shared<Slot>()) {}
+  explicit Waker(std::function<void()> fn) : Waker() { set(std::move(fn)); }
+  // Installs the wake-up for this waker and all its copies.
+  void set(std::function<void()> fn) const {
+    std::lock_guard lock(slot_->mutex);
+    slot_->fn = std::move(fn);
+  }
   void wake() const {
-    if (fn_ && *fn_) (*fn_)();
+    std::lock_guard lock(slot_->mutex);
+    if (slot_->fn) slot_->fn();
   }
 
  private:
-  std::shared_ptr<std::function<void()>> fn_;
+  struct Slot {
+    std::mutex mutex;
+    std::function<void()> fn;
+  };
+  std::shared_ptr<Slot> slot_;
 };

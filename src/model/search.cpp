@@ -110,7 +110,7 @@ std::string search_needle(RowSearch mode, std::string_view search) {
   return mode == RowSearch::AnyCell ? lower_unicode(search) : std::string(search);
 }
 
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle,
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle,
                                      const std::vector<std::uint32_t>& candidates) {
   if (needle.empty()) return candidates;
   std::vector<std::uint32_t> out;
@@ -127,7 +127,7 @@ std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Ro
   return out;
 }
 
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle) {
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle) {
   const std::size_t n = texts.rows();
   std::vector<std::uint32_t> out;
   if (needle.empty() || needle.find('\0') != std::string_view::npos) {

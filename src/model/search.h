@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ std::string search_needle(RowSearch mode, std::string_view search);
 // The rows among `candidates` (ascending indices) whose text holds `needle`, in order;
 // every candidate for an empty needle. `rows` are the texts' own rows: a needle with a
 // zero byte is looked for cell by cell in them.
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle,
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle,
                                      const std::vector<std::uint32_t>& candidates);
 // The same over every row.
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, const std::vector<Row>& rows, std::string_view needle);
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle);

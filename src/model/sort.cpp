@@ -1,8 +1,11 @@
 #include "model/sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <numeric>
 
 namespace {
 // Classes in display order: numbers, numbers without a value (NaN), texts. The class
@@ -28,32 +31,178 @@ bool cell_before(const Cell& a, const Cell& b, bool ascending) {
   return ascending ? within_class_less(a, b, ca) : within_class_less(b, a, ca);
 }
 
+bool click_sorts_ascending(const std::optional<SortState>& sort, std::size_t column, const Row* first_shown) {
+  if (sort && sort->column == column) return !sort->ascending;
+  if (!first_shown) return true;
+  const Cell* first = cell_at(*first_shown, column);
+  return !first || first->kind == CellKind::Text;
+}
+
+namespace {
+// Below this many pairs a comparison sort beats the passes over 65,536 buckets.
+constexpr std::size_t kRadixFrom = 2048;
+
+// A stable sort of (key, value) pairs by key: 16 bits a pass, lowest first; a pass whose
+// digit is the same for every key is skipped.
+void radix_sort(std::vector<std::uint64_t>& keys, std::vector<std::uint32_t>& vals) {
+  const std::size_t n = keys.size();
+  if (n < 2) return;
+  if (n < kRadixFrom) {
+    std::vector<std::uint32_t> at(n);
+    std::iota(at.begin(), at.end(), 0u);
+    std::stable_sort(at.begin(), at.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<std::uint64_t> k(n);
+    std::vector<std::uint32_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      k[i] = keys[at[i]];
+      v[i] = vals[at[i]];
+    }
+    keys.swap(k);
+    vals.swap(v);
+    return;
+  }
+  std::vector<std::uint32_t> count(4 * 65536, 0);
+  for (std::uint64_t k : keys)
+    for (int d = 0; d < 4; ++d) ++count[static_cast<std::size_t>(d) * 65536 + ((k >> (16 * d)) & 0xFFFF)];
+  std::vector<std::uint64_t> k2(n);
+  std::vector<std::uint32_t> v2(n);
+  for (int d = 0; d < 4; ++d) {
+    std::uint32_t* c = count.data() + static_cast<std::size_t>(d) * 65536;
+    const int shift = 16 * d;
+    if (c[(keys[0] >> shift) & 0xFFFF] == n) continue;
+    std::uint32_t sum = 0;
+    for (std::size_t b = 0; b < 65536; ++b) {
+      const std::uint32_t here = c[b];
+      c[b] = sum;
+      sum += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t at = c[(keys[i] >> shift) & 0xFFFF]++;
+      k2[at] = keys[i];
+      v2[at] = vals[i];
+    }
+    keys.swap(k2);
+    vals.swap(v2);
+  }
+}
+
+// Seven bytes of `s` from `depth` (zeros past its end) above the count of bytes left
+// (at most 8, which stands for more than seven): equal keys with a count below 8 are equal
+// texts, and a shorter text, a prefix of the longer ones with the same key, comes first.
+std::uint64_t chunk_key(std::string_view s, std::size_t depth) {
+  const std::size_t rest = s.size() - depth;
+  const std::size_t take = std::min<std::size_t>(rest, 7);
+  std::uint64_t k = 0;
+  for (std::size_t b = 0; b < take; ++b) k |= std::uint64_t{static_cast<unsigned char>(s[depth + b])} << (56 - 8 * b);
+  return k | std::min<std::size_t>(rest, 8);
+}
+
+// Orders idx[0, n) by the texts' bytes from `depth` on (every text is at least that long
+// and the texts agree before it): seven bytes at a time, then each run that agrees on
+// them and goes on, from there.
+void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx, std::size_t n, std::size_t depth) {
+  if (n < 2) return;
+  auto rest = [&](std::uint32_t i) { return texts[i].substr(depth); };
+  if (n <= 64) {
+    std::sort(idx, idx + n, [&](std::uint32_t a, std::uint32_t b) { return rest(a) < rest(b); });
+    return;
+  }
+  // A run of one text repeated (a name on every row) needs no more passes.
+  const std::string_view first = rest(idx[0]);
+  if (std::all_of(idx + 1, idx + n, [&](std::uint32_t i) { return rest(i) == first; })) return;
+  std::vector<std::uint64_t> keys(n);
+  std::vector<std::uint32_t> vals(idx, idx + n);
+  for (std::size_t i = 0; i < n; ++i) keys[i] = chunk_key(texts[vals[i]], depth);
+  radix_sort(keys, vals);
+  std::copy(vals.begin(), vals.end(), idx);
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && keys[j] == keys[i]) ++j;
+    if (j - i > 1 && (keys[i] & 0xFF) == 8) order_texts(texts, idx + i, j - i, depth + 7);
+    i = j;
+  }
+}
+
+// A number's bits, reordered so that unsigned order is the numbers' order (-0 as 0).
+std::uint64_t number_key(double v) {
+  if (v == 0) v = 0;
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return (u >> 63) ? ~u : (u | (std::uint64_t{1} << 63));
+}
+}  // namespace
+
+std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts) {
+  std::vector<std::uint32_t> idx(texts.size());
+  std::iota(idx.begin(), idx.end(), 0u);
+  order_texts(texts, idx.data(), idx.size(), 0);
+  return idx;
+}
+
+ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
+  ColumnSortKeys k;
+  const std::size_t n = rows.size();
+  k.cls.assign(n, 0);
+  k.key.assign(n, 0);
+  std::vector<std::string_view> texts;
+  std::vector<std::uint32_t> text_rows;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Cell* c = cell_at(rows[i], column);
+    if (!c) {
+      k.cls[i] = 3;  // a row too short for the column (a builder fault) goes last
+    } else if (c->kind == CellKind::Text) {
+      k.cls[i] = 2;
+      texts.push_back(c->text);
+      text_rows.push_back(static_cast<std::uint32_t>(i));
+    } else if (std::isnan(c->value)) {
+      k.cls[i] = 1;
+    } else {
+      k.key[i] = number_key(c->value);
+    }
+  }
+  const std::vector<std::uint32_t> order = text_order(texts);
+  std::uint64_t rank = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && texts[order[i]] != texts[order[i - 1]]) ++rank;
+    k.key[text_rows[order[i]]] = rank;
+  }
+  k.mixed = n > 0 && std::any_of(k.cls.begin(), k.cls.end(), [&](std::uint8_t c) { return c != k.cls[0]; });
+  return k;
+}
+
+void sort_selection(std::vector<std::uint32_t>& selection, const ColumnSortKeys& keys, bool ascending) {
+  const std::size_t n = selection.size();
+  std::vector<std::uint64_t> k(n);
+  for (std::size_t i = 0; i < n; ++i) k[i] = ascending ? keys.key[selection[i]] : ~keys.key[selection[i]];
+  radix_sort(k, selection);
+  if (!keys.mixed) return;
+  // The classes keep their order in both directions: one stable pass by class.
+  std::array<std::size_t, 5> start{};
+  for (std::uint32_t i : selection) ++start[keys.cls[i] + 1];
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  std::vector<std::uint32_t> out(n);
+  for (std::uint32_t i : selection) out[start[keys.cls[i]]++] = i;
+  selection.swap(out);
+}
+
 void sort_table_by_column(Table& table, std::size_t column) {
   if (column >= table.headers.size()) return;
-  bool ascending;
-  if (table.sort && table.sort->column == column) {
-    ascending = !table.sort->ascending;
-  } else if (shown_row_count(table) == 0) {
-    ascending = true;
-  } else {
-    const Cell* first = cell_at(shown_row(table, 0), column);
-    ascending = !first || first->kind == CellKind::Text;
-  }
+  const bool ascending =
+      click_sorts_ascending(table.sort, column, shown_row_count(table) ? &shown_row(table, 0) : nullptr);
   table.sort = SortState{column, ascending};
-  auto before = [&](const Row& ra, const Row& rb) {
-    const Cell* a = cell_at(ra, column);
-    const Cell* b = cell_at(rb, column);
-    // A row too short for the column (a builder fault) goes last rather than out of bounds.
-    if (!a || !b) return a && !b;
-    return cell_before(*a, *b, ascending);
-  };
+  const ColumnSortKeys keys = column_sort_keys(table.rows, column);
   if (table.selection) {
     // The shown rows are reordered by their indices; the rows themselves stay in place.
-    std::stable_sort(table.selection->begin(), table.selection->end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return before(table.rows[a], table.rows[b]); });
-  } else {
-    std::stable_sort(table.rows.begin(), table.rows.end(), before);
+    sort_selection(*table.selection, keys, ascending);
+    return;
   }
+  std::vector<std::uint32_t> order(table.rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  sort_selection(order, keys, ascending);
+  std::vector<Row> sorted;
+  sorted.reserve(order.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(table.rows[i]));
+  table.rows = std::move(sorted);
 }
 
 double answered_key(const Json& row) { return num(row, "answered"); }

@@ -3,6 +3,9 @@
 // extension numbers. Every sort is stable.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +24,26 @@ void sort_table_by_column(Table& table, std::size_t column);
 // Whether row a's cell comes before row b's cell in the order above (ascending when
 // `ascending`, else descending). A strict weak order in both directions.
 bool cell_before(const Cell& a, const Cell& b, bool ascending);
+
+// The direction a click on `column` sorts in: the other one on the sorted column, else
+// ascending for a text (or missing, or no shown row) first cell and descending otherwise.
+bool click_sorts_ascending(const std::optional<SortState>& sort, std::size_t column, const Row* first_shown);
+
+// A column's order worked out once, so that sorting a million rows compares numbers: each
+// row's class (0 a number, 1 a number without a value, 2 a text, 3 a row without the
+// column) and its key within the class (a number's order-preserving bits, a text's rank
+// among the column's texts by bytes). Equal cells get equal keys.
+struct ColumnSortKeys {
+  std::vector<std::uint8_t> cls;
+  std::vector<std::uint64_t> key;
+  bool mixed = false;  // more than one class
+};
+ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column);
+// Reorders `selection` (indices into the rows the keys were made of) as a stable sort by
+// the column in that direction does (the order of cell_before).
+void sort_selection(std::vector<std::uint32_t>& selection, const ColumnSortKeys& keys, bool ascending);
+// The indices of `texts` in ascending byte order (ties in no particular order).
+std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts);
 
 // The "answered" member as a number (an integer or a float); 0 for anything else.
 double answered_key(const Json& row);

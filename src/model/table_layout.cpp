@@ -95,30 +95,38 @@ RowMeasures measure_rows(const Table& t) {
   return m;
 }
 
-std::vector<float> column_widths(const Table& t, const RowMeasures& m) {
-  if (m.columns + 1 != t.headers.size() || m.chars.size() != t.rows.size() * m.columns) return column_widths(t);
+std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
+                                 const std::vector<std::uint32_t>& selection, const RowMeasures& m) {
+  if (m.columns + 1 != shape.headers.size() || m.chars.size() != rows.size() * m.columns) {
+    std::vector<std::size_t> chars(shape.headers.size(), 0);
+    for (std::uint32_t r : selection) fold_row(chars, rows[r]);
+    if (shape.totals) fold_row(chars, *shape.totals);
+    return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);
+  }
   std::vector<std::uint16_t> widest(m.columns, 0);
-  auto fold = [&](std::size_t r) {
+  for (std::uint32_t r : selection) {
     const std::uint16_t* c = m.chars.data() + r * m.columns;
     for (std::size_t i = 0; i < m.columns; ++i) widest[i] = std::max(widest[i], c[i]);
-  };
-  if (t.selection) {
-    for (std::uint32_t r : *t.selection) fold(r);
-  } else {
-    for (std::size_t r = 0; r < t.rows.size(); ++r) fold(r);
   }
-  std::vector<std::size_t> chars(t.headers.size(), 0);
+  std::vector<std::size_t> chars(shape.headers.size(), 0);
   for (std::size_t i = 0; i < m.columns; ++i) chars[i + 1] = widest[i];
   // A text too long for its count is measured again, over the shown rows of that column.
   for (std::size_t i = 1; i < chars.size(); ++i)
     if (chars[i] == RowMeasures::kSaturated) {
       chars[i] = 0;
-      for_each_shown_row(t, [&](const Row& row) {
-        if (i < row.size()) chars[i] = std::max(chars[i], char_count(row[i].text));
-      });
+      for (std::uint32_t r : selection)
+        if (i < rows[r].size()) chars[i] = std::max(chars[i], char_count(rows[r][i].text));
     }
-  if (t.totals) fold_row(chars, *t.totals);
-  return widths_of_chars(t.headers, chars, t.first_col_width, t.heat);
+  if (shape.totals) fold_row(chars, *shape.totals);
+  return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);
+}
+
+std::vector<float> column_widths(const Table& t, const RowMeasures& m) {
+  if (m.columns + 1 != t.headers.size() || m.chars.size() != t.rows.size() * m.columns) return column_widths(t);
+  if (t.selection) return column_widths(t, t.rows, *t.selection, m);
+  std::vector<std::uint32_t> all(t.rows.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint32_t>(i);
+  return column_widths(t, t.rows, all, m);
 }
 
 float call_list_height(std::size_t rows) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,10 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
 RowMeasures measure_rows(const Table& t);
 // column_widths(t) from the measures of its rows.
 std::vector<float> column_widths(const Table& t, const RowMeasures& m);
+// The same for the rows `selection` of `rows` (measured in `m`) under the headers, totals
+// row, first-column width and heat flag of `shape`.
+std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
+                                 const std::vector<std::uint32_t>& selection, const RowMeasures& m);
 
 inline constexpr float kHeaderRowHeight = 26.0f;
 inline constexpr float kRowHeight = 22.0f;

@@ -31,7 +31,12 @@ FrameStats::FrameStats(std::chrono::steady_clock::time_point start) : start_(sta
 
 void FrameStats::frame_begin() { cpu_at_begin_ = thread_cpu_ms(); }
 
-void FrameStats::frame_end() { cpu_ms_.push_back(thread_cpu_ms() - cpu_at_begin_); }
+void FrameStats::frame_end(bool loading) {
+  if (loading) return;
+  if (ready_ms_ < 0)
+    ready_ms_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+  cpu_ms_.push_back(thread_cpu_ms() - cpu_at_begin_);
+}
 
 bool FrameStats::frame_shown() {
   if (first_frame_ms_ < 0)
@@ -44,6 +49,7 @@ void FrameStats::print() const {
   std::vector<double> steady(cpu_ms_.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(cpu_ms_.size(), 3)),
                              cpu_ms_.end());
   std::printf("first frame shown after %.1f ms\n", first_frame_ms_);
+  std::printf("page loaded after %.1f ms\n", ready_ms_);
   std::printf("frame cpu ms over %zu frames: median %.3f, p90 %.3f, max %.3f\n", steady.size(), quantile(steady, 0.5),
               quantile(steady, 0.9), steady.empty() ? 0.0 : *std::max_element(steady.begin(), steady.end()));
   std::fflush(stdout);

@@ -1,5 +1,6 @@
-// A measuring switch of the demo mode: ORVANTA_FRAME_STATS=N draws N frames back to back,
-// then prints how long the start took and how much CPU time a frame cost, and exits.
+// A measuring switch of the demo mode: ORVANTA_FRAME_STATS=N draws N frames back to back
+// once the page has loaded, then prints how long the start took (to the first frame and
+// to the page loaded) and how much CPU time a frame cost, and exits.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -12,7 +13,8 @@ class FrameStats {
   bool active() const { return wanted_ > 0; }
   // Around the interface thread's work of one frame (results, drawing, rendering).
   void frame_begin();
-  void frame_end();
+  // `loading`: the frame showed the page still loading (not counted).
+  void frame_end(bool loading);
   // After the frame is on screen; true when the run is complete.
   bool frame_shown();
   void print() const;
@@ -21,6 +23,7 @@ class FrameStats {
   std::chrono::steady_clock::time_point start_;
   std::uint64_t wanted_ = 0;
   double first_frame_ms_ = -1;
+  double ready_ms_ = -1;
   double cpu_at_begin_ = 0;
   std::vector<double> cpu_ms_;
 };

@@ -268,7 +268,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
       SDL_GL_GetDrawableSize(window, &dw, &dh);
       // Measured and screenshot frames, and frames after input or exposure, are drawn whole.
       const Redraw::Shown how = redraw.draw(ImGui::GetDrawData(), dw, dh, ui.screenshot || shown_stale || stats.active());
-      if (stats.active()) stats.frame_end();
+      if (stats.active()) stats.frame_end(ui.loading);
       if (!font_pixels_freed) {
         // The first frame uploaded the font texture; the atlas's own copy of it can go.
         ImGui::GetIO().Fonts->ClearTexData();

@@ -11,6 +11,7 @@
 
 #include "../unit/block_dump.h"
 #include "model/report_builders.h"
+#include "model/table_layout.h"
 
 #include "net/auth.h"
 #include "net/workers.h"
@@ -63,9 +64,11 @@ TEST(CompanionServer, FullSession) {
   EXPECT_EQ(report.generation, 3u);
   auto* prepared = std::any_cast<PreparedView>(&report.prepared);
   ASSERT_TRUE(prepared);
-  EXPECT_TRUE(prepared->kept.built);
-  EXPECT_EQ(dump_blocks(prepared->view),
-            dump_blocks(build_report_page(Page::Dashboard, report.result.value(), ReportInputs{})));
+  const std::vector<ViewBlock> fresh = build_report_page(Page::Dashboard, report.result.value(), ReportInputs{});
+  EXPECT_EQ(dump_blocks(prepared->view), dump_blocks(fresh));
+  std::size_t tables = 0;
+  while (table_by_number(fresh, tables)) ++tables;
+  EXPECT_EQ(prepared->index.tables.size(), tables);  // indexed
 
   // A report kind the demo folder has no reply for answers with an empty object. A page
   // that cannot be made on the worker (its builder throws) is left to the requester.

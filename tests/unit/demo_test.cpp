@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/shell/demo.h"
+#include "test_app.h"
 #include "test_env.h"
 
 TEST(DemoPage, Table) {
@@ -72,7 +73,13 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   test_env::set("ORVANTA_TAB", "2");
   test_env::set("ORVANTA_SCROLL", "240");
   App app;
+  give_result_channel(app);
   setup_demo(app, dir.string());
+  // The reply loads on a worker, as a server's does.
+  EXPECT_TRUE(app.reports.report_loading);
+  EXPECT_FALSE(app.reports.loaded_report);
+  ASSERT_TRUE(finish_report_loading(app));
+  EXPECT_EQ(app.status_line, "") << "the demo's reply is no update";
   EXPECT_EQ(app.page, Page::Summary);
   EXPECT_TRUE(app.session.logged_in);
   EXPECT_EQ(app.reports.criteria.period, 3);
@@ -81,7 +88,7 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   EXPECT_EQ(app.reports.criteria.agents, (std::set<std::string>{"101", "99"}));
   ASSERT_TRUE(app.reports.loaded_report);
   EXPECT_EQ(app.reports.loaded_report->page, Page::Summary);
-  EXPECT_EQ(app.reports.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
+  EXPECT_EQ(*app.reports.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
   EXPECT_NE(app.reports.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
   EXPECT_TRUE(app.reports.view.has_value());
   EXPECT_EQ(app.admin.admin_resources.count("users"), 1u);
@@ -112,7 +119,9 @@ TEST_F(DemoSetup, LiveLoginWizardAndDetail) {
   test_env::set("ORVANTA_DETAIL", "1700.42");
   test_env::set("ORVANTA_SHOT", "/tmp/x.png");
   App app;
+  give_result_channel(app);
   setup_demo(app, dir.string());
+  EXPECT_FALSE(app.reports.report_loading);
   EXPECT_EQ(app.page, Page::Wallboard);
   EXPECT_FALSE(app.session.logged_in);
   EXPECT_EQ(app.live.live_snapshot, Json::parse(R"({"queues":[]})"));
@@ -156,4 +165,25 @@ TEST(DemoStep, WithoutAPathNothingIsEverRequested) {
   for (int i = 0; i < 30; ++i) demo_frame_step(app);
   EXPECT_FALSE(app.ui.screenshot);
   EXPECT_TRUE(app.demo->demo_shot_taken);
+}
+
+// The frames before the demo's page has loaded do not count: the screenshot never shows
+// the spinner.
+TEST(DemoStep, TheScreenshotWaitsForThePageToLoad) {
+  App app;
+  app.demo = DemoState{};
+  app.demo->demo_shot = "/tmp/shot.png";
+  app.reports.report_loading = true;
+  for (int i = 0; i < 40; ++i) {
+    app.ui.repaint_at.reset();
+    demo_frame_step(app);
+    EXPECT_TRUE(app.ui.loading);
+    EXPECT_TRUE(app.ui.repaint_at) << "frames keep coming while it loads";
+  }
+  EXPECT_FALSE(app.ui.screenshot);
+  app.reports.report_loading = false;
+  for (int i = 0; i < 13; ++i) demo_frame_step(app);
+  EXPECT_FALSE(app.ui.loading);
+  EXPECT_EQ(app.ui.screenshot, "/tmp/shot.png");
+  EXPECT_EQ(app.demo->demo_frames, 13u);
 }

@@ -2,6 +2,7 @@
 
 #include "net/api_client.h"
 #include "app/dispatch.h"
+#include "app/reports/report_run.h"
 #include "test_app.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
   for (auto& c : cases) {
     TestApp t;
     t->session.logged_in = true;
-    t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, "x"};
+    t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, "x"};
     t.send(std::move(c.msg));
     poll_worker_results(*t);
     EXPECT_EQ(!t->session.logged_in, c.ends) << c.name;
@@ -116,9 +117,10 @@ TEST(Dispatch, ReportRepliesOfOlderGenerationsAreDropped) {
   poll_worker_results(*t);
   ASSERT_TRUE(t->reports.loaded_report);
   EXPECT_EQ(t->reports.loaded_report->page, Page::ByQueue) << "stored with the page it was asked for";
-  EXPECT_EQ(t->reports.loaded_report->reply, Json::parse(R"({"a":2})"));
+  EXPECT_EQ(*t->reports.loaded_report->reply, Json::parse(R"({"a":2})"));
   EXPECT_EQ(t->status_line.rfind("Ενημέρωση ", 0), 0u);
   EXPECT_EQ(t->status_line.size(), std::string("Ενημέρωση ").size() + 8);
+  ASSERT_TRUE(settle_view_jobs(t->reports));  // the page is built on the view worker
   EXPECT_TRUE(t->reports.view);
 }
 

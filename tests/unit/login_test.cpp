@@ -50,7 +50,7 @@ TEST(AcceptCertificate, StoredSavedAndAskedAgain) {
 TEST(Logout, ForgetsThePreviousUsersWork) {
   TestApp t;
   t->session.logged_in = true;
-  t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, ""};
+  t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, ""};
   t->reports.view = std::vector<ViewBlock>{};
   t->call.open_call = CallDetailState{};
   t->wizard = WizardState{};

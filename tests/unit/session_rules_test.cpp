@@ -13,7 +13,7 @@ TEST(SessionEnd, AReportReplyAfterLogoutChangesNothing) {
   t->reports.generation = 9;
   t->reports.report_loading = true;
   t->reports.run.page = Page::Summary;
-  t->reports.loaded_report = LoadedReport{Json::parse(R"({"mine":1})"), Page::Summary, "x", Json()};
+  t->reports.loaded_report = LoadedReport{share_reply(Json::parse(R"({"mine":1})")), Page::Summary, "x", Json()};
   t->admin.admin_resources["users"] = Json::object();
   t->admin.admin_form.kind = "users";
   t->admin.admin_form.password_input = "secret";
@@ -73,7 +73,7 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousReport) {
     t->session.last_user = c.previous;
     t->session.login_user = c.next;
     t->page = Page::Users;  // no report run on login
-    t->reports.loaded_report = LoadedReport{Json::object(), Page::Summary, "x", Json()};
+    t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, "x", Json()};
     t->reports.view = std::vector<ViewBlock>{};
     t->reports.report_title = "Πωλήσεις";
     t->reports.applied_saved_id = 4;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 
@@ -213,4 +215,74 @@ TEST(NumericStringLess, LengthThenBytes) {
   EXPECT_EQ(v, expected);
   EXPECT_FALSE(numeric_string_less("200", "200"));
   EXPECT_TRUE(numeric_string_less("99", "100"));
+}
+
+namespace {
+// A random text from a small alphabet, with long shared prefixes, zero bytes and Greek
+// letters, so that the byte order is decided early, late and past seven-byte steps.
+std::string random_sort_text(std::mt19937& rng) {
+  static const char* const kPrefixes[] = {"", "+3021000", "Παπαδόπουλος ", "aaaaaaaaaaaaaaaaaaaa"};
+  static const char* const kPieces[] = {"a", "b", "", "Ω", "0", "9", "ab"};  // "": a zero byte
+  std::string s = kPrefixes[rng() % std::size(kPrefixes)];
+  const std::size_t n = rng() % 6;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t p = rng() % std::size(kPieces);
+    if (p == 2) s += '\0';
+    else s += kPieces[p];
+  }
+  return s;
+}
+
+Cell random_sort_cell(std::mt19937& rng, bool mixed) {
+  const int pick = static_cast<int>(rng() % (mixed ? 4 : 1));
+  if (!mixed || pick == 0) return txt_cell(random_sort_text(rng));
+  if (pick == 1) return num_cell(kNaN, CellKind::Percent);
+  static const double kValues[] = {-1e300, -2.5, -0.0, 0.0, 1, 1, 3.25, 1e300, std::numeric_limits<double>::infinity()};
+  return num_cell(kValues[rng() % std::size(kValues)], static_cast<CellKind>(1 + rng() % 5));
+}
+}  // namespace
+
+// The order of keys (what a sort of a million rows uses) is the comparison sort's, on
+// random columns of texts, numbers, NaN and missing cells, small and large enough for the
+// radix passes, in both directions and from a selection in any order.
+TEST(SortKeys, SameOrderAsAStableSortByCellBefore) {
+  std::mt19937 rng(11);
+  for (std::size_t n : {0u, 1u, 7u, 70u, 3000u, 20000u}) {
+    for (bool mixed : {false, true}) {
+      std::vector<Row> rows(n);
+      for (Row& r : rows) {
+        r.push_back(txt_cell("x"));
+        if (!mixed || rng() % 20 != 0) r.push_back(random_sort_cell(rng, mixed));  // a row without the column
+      }
+      const ColumnSortKeys keys = column_sort_keys(rows, 1);
+      for (bool ascending : {true, false}) {
+        SCOPED_TRACE(std::to_string(n) + (mixed ? " mixed" : " texts") + (ascending ? " ascending" : " descending"));
+        std::vector<std::uint32_t> selection(n);
+        std::iota(selection.begin(), selection.end(), 0u);
+        std::shuffle(selection.begin(), selection.end(), rng);
+        if (n > 3) selection.resize(n - 3);  // a search's selection
+        std::vector<std::uint32_t> want = selection;
+        std::stable_sort(want.begin(), want.end(), [&](std::uint32_t a, std::uint32_t b) {
+          const bool ha = rows[a].size() > 1, hb = rows[b].size() > 1;
+          if (!ha || !hb) return ha && !hb;
+          return cell_before(rows[a][1], rows[b][1], ascending);
+        });
+        sort_selection(selection, keys, ascending);
+        EXPECT_EQ(selection, want);
+      }
+    }
+  }
+}
+
+TEST(SortKeys, TextOrderIsByteOrder) {
+  std::mt19937 rng(5);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 5000; ++i) texts.push_back(random_sort_text(rng));
+  std::vector<std::string_view> views(texts.begin(), texts.end());
+  const std::vector<std::uint32_t> order = text_order(views);
+  ASSERT_EQ(order.size(), texts.size());
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_LE(views[order[i - 1]], views[order[i]]) << i;
+  std::vector<std::uint32_t> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], i);  // every text once
 }

@@ -162,7 +162,7 @@ TEST(ToolbarFlags, ControlsByPageAndState) {
 
   r.criteria.period = PERIOD_CUSTOM;
   r.report_loading = true;
-  r.loaded_report = LoadedReport{Json::object(), Page::ByQueue, "p", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(Json::object()), Page::ByQueue, "p", Json::object()};
   r.view = std::vector<ViewBlock>{};
   f = toolbar_flags(r, Page::Summary, m, false);
   EXPECT_TRUE(f.custom_dates);

@@ -18,9 +18,9 @@ void apply_report_done(App& app, ReportDone& m) {
     show_or_expire(app, m.result.error(), r.report_error);
     return;
   }
-  app.status_line = "Ενημέρωση " + local_time_of_day();
+  if (!r.run.demo) app.status_line = "Ενημέρωση " + local_time_of_day();
   if (r.loaded_report) free_in_background(std::move(*r.loaded_report));
-  r.loaded_report = LoadedReport{std::move(m.result.value()), r.run.page, r.run.period_text, r.run.request};
+  r.loaded_report = LoadedReport{share_reply(std::move(m.result.value())), r.run.page, r.run.period_text, r.run.request};
   // The worker has built the page (a big reply takes a good part of a second).
   if (auto* prepared = std::any_cast<PreparedView>(&m.prepared))
     adopt_report_view(r, std::move(*prepared));

@@ -141,7 +141,9 @@ PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_l
   in.grouping = grouping;
   PreparedView p;
   p.view = build_report_page(page, reply, in);
-  p.kept = KeptView{true, in.only_not_answered_later, in.grouping, index_view(p.view)};
+  p.index = index_view(p.view);
+  p.only_not_answered_later = only_not_answered_later;
+  p.grouping = grouping;
   return p;
 }
 
@@ -151,41 +153,92 @@ ReportPrepare report_preparer(const ReportState& r, Page page) {
   };
 }
 
+namespace {
+// The page the options of `r` ask for of the loaded report.
+ViewTarget wanted_page(const ReportState& r) {
+  return ViewTarget{r.loaded_report->reply.get(), r.loaded_report->page, r.only_not_answered_later,
+                    r.traffic_grouping};
+}
+}  // namespace
+
 void rebuild_report_view(ReportState& r) {
   if (!r.loaded_report) {
     r.view.reset();
+    r.view_jobs.forget();
+    r.view_jobs.target = {};
     return;
   }
   const LoadedReport& loaded = *r.loaded_report;
-  adopt_report_view(r, prepare_view(loaded.page, loaded.reply, r.only_not_answered_later, r.traffic_grouping));
+  r.view_jobs.target = wanted_page(r);
+  r.view_jobs.post(view_job::Build{nullptr, loaded.reply, loaded.page, r.only_not_answered_later, r.traffic_grouping,
+                                   trim_unicode(r.search_text)});
 }
 
 void adopt_report_view(ReportState& r, PreparedView prepared) {
   if (!r.loaded_report) {
-    r.view.reset();
+    rebuild_report_view(r);
     return;
   }
-  if (prepared.kept.only_not_answered_later != r.only_not_answered_later ||
-      prepared.kept.grouping != r.traffic_grouping) {
+  if (prepared.only_not_answered_later != r.only_not_answered_later || prepared.grouping != r.traffic_grouping) {
+    free_in_background(std::move(prepared));
     rebuild_report_view(r);  // an option changed while the page was made
     return;
   }
-  if (r.view) free_in_background(std::move(*r.view));
-  r.view = std::move(prepared.view);
-  r.loaded_report->kept = std::move(prepared.kept);
-  search_view(*r.view, r.loaded_report->kept.index, trim_unicode(r.search_text));
+  const LoadedReport& loaded = *r.loaded_report;
+  KeptPage made{std::move(prepared.view), std::move(prepared.index), true, loaded.reply, loaded.page,
+                prepared.only_not_answered_later, prepared.grouping};
+  std::shared_ptr<KeptPage> page = share_page(std::move(made));
+  r.view_jobs.target = wanted_page(r);
+  std::string search = trim_unicode(r.search_text);
+  if (search.empty() || !page->index.searched) {
+    r.view = ShownView(page);  // the page before is freed on a thread of its own
+    r.view_jobs.adopt(std::move(page));
+    return;
+  }
+  r.view_jobs.post(view_job::Build{std::move(page), loaded.reply, loaded.page, r.only_not_answered_later,
+                                   r.traffic_grouping, std::move(search)});
 }
 
 void update_report_view(ReportState& r) {
-  if (r.loaded_report && r.view) {
-    KeptView& kept = r.loaded_report->kept;
-    if (kept.built && kept.index.searched && kept.only_not_answered_later == r.only_not_answered_later &&
-        kept.grouping == r.traffic_grouping && index_matches(kept.index, *r.view)) {
-      search_view(*r.view, kept.index, trim_unicode(r.search_text));
-      return;
-    }
+  if (r.loaded_report && r.view_jobs.target == wanted_page(r)) {
+    r.view_jobs.post(view_job::Search{trim_unicode(r.search_text)});
+    return;
   }
   rebuild_report_view(r);
+}
+
+namespace {
+// Shows a job's result when it is the newest job's and made of the loaded reply.
+void take_over(ReportState& r, ViewResult& result) {
+  r.view_jobs.settled(result.job);
+  if (result.job != r.view_jobs.posted() || !result.page || !r.loaded_report ||
+      result.page->reply != r.loaded_report->reply)
+    return;  // a newer job's result is on its way, or the view has gone
+  if (r.view.page() != result.page) r.view = ShownView(result.page);  // the page before is freed elsewhere
+  apply_patch(*r.view, result.page->index, result.patch);
+}
+}  // namespace
+
+void poll_view_jobs(ReportState& r) {
+  while (std::optional<ViewResult> result = r.view_jobs.take()) {
+    take_over(r, *result);
+    free_in_background(std::move(*result));  // what the view held, or the dropped result
+  }
+}
+
+bool view_busy(const ReportState& r) { return r.view_jobs.busy(); }
+
+bool settle_view_jobs(ReportState& r, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (r.view_jobs.busy()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return false;
+    std::optional<ViewResult> result =
+        r.view_jobs.wait_for(std::chrono::duration_cast<std::chrono::milliseconds>(until - now));
+    if (!result) return false;
+    take_over(r, *result);
+  }
+  return true;
 }
 
 bool dashboard_refresh_due(const ReportState& r, Page page, Instant now) {
@@ -200,6 +253,12 @@ Table* view_table_at(std::vector<ViewBlock>& view, std::size_t index) {
 
 void apply_header_click(ReportState& r, std::size_t table_index, std::size_t column) {
   if (!r.view) return;
+  if (r.view.page()->indexed) {
+    // A page made by the worker is sorted there; a click on a page about to be replaced
+    // by another is lost with it.
+    if (r.loaded_report && r.view_jobs.target == wanted_page(r)) r.view_jobs.post(view_job::Sort{table_index, column});
+    return;
+  }
   Table* t = view_table_at(*r.view, table_index);
   if (t && column < t->headers.size()) sort_table_by_column(*t, column);
 }

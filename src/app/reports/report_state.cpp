@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/free_later.h"
+
 namespace {
 constexpr std::array<std::string_view, PERIOD_COUNT> kKeys{"today",      "yesterday",  "this_week", "last_week", "this_month",
                                                            "last_month", "this_year",  "last_year", "custom"};
@@ -19,4 +21,9 @@ PeriodPreset period_from_key(std::string_view key) {
   for (PeriodPreset i = 0; i < PERIOD_COUNT; ++i)
     if (kKeys[i] == key) return i;
   return PERIOD_CUSTOM;
+}
+
+std::shared_ptr<const Json> share_reply(Json reply) {
+  return std::shared_ptr<const Json>(new Json(std::move(reply)),
+                                     [](const Json* j) { free_in_background(std::unique_ptr<const Json>(j)); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "model/pages.h"
 #include "model/report_inputs.h"
 #include "model/view_model.h"
+#include "app/reports/view_jobs.h"
 #include "model/view_search.h"
 
 // 0 today, 1 yesterday, 2 this week, 3 last week, 4 this month, 5 last month,
@@ -47,29 +49,23 @@ struct ReportCriteria {
   std::optional<std::string> rgroup;
 };
 
-// What a search keystroke reuses of the view built from a reply: the index of its rows
-// (model/view_search.h) and the other options that view was built with.
-struct KeptView {
-  bool built = false;
-  bool only_not_answered_later = true;
-  TrafficGrouping grouping = TrafficGrouping::Hour;
-  ViewSearchIndex index;
-};
-
-// The last report that arrived, with what it was asked for.
+// The last report that arrived, with what it was asked for. The reply is shared with the
+// view worker, which builds pages of it.
 struct LoadedReport {
-  Json reply;
+  std::shared_ptr<const Json> reply;
   Page page = Page::Dashboard;
   std::string period_text;  // the criteria's period when the request was built
   Json request;             // the body that produced it
-  KeptView kept;            // goes with the reply it was made of
 };
+// Shares a reply; whoever lets go of it last, it is freed on a thread of its own.
+std::shared_ptr<const Json> share_reply(Json reply);
 
 // The report request in flight: what its reply will be kept with.
 struct ReportRun {
   Page page = Page::Dashboard;
   std::string period_text;
   Json request;
+  bool demo = false;  // the demo folder's reply, read at start-up: no "updated" status
 };
 
 // Where a write of a stored definition came from.
@@ -104,7 +100,8 @@ struct ReportState {
   Instant report_requested_at{};
   ReportRun run;  // of the latest generation
   std::optional<LoadedReport> loaded_report;
-  std::optional<std::vector<ViewBlock>> view;
+  ShownView view;
+  ViewJobs view_jobs;  // searches, sorts and rebuilds of the view, on a worker
   std::string report_error;
 
   // Local options of the page, applied by rebuilding the view.

@@ -59,7 +59,7 @@ ToolbarFlags toolbar_flags(const ReportState& r, Page page, const Json& meta, bo
   f.shift = !list(meta, "shifts").empty();
   f.saved = !list(meta, "saved_reports").empty();
   f.show_enabled = !r.report_loading;
-  f.loading_spinner = r.report_loading;
+  f.loading_spinner = r.report_loading || r.view_jobs.busy();  // a page, search or sort on its way
   const bool on_screen = report_on_screen(r, page) != nullptr;
   f.excel_enabled = on_screen;
   f.outlook_enabled = on_screen && !mail_busy;

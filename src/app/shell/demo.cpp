@@ -63,6 +63,27 @@ float parse_demo_float(std::string_view s) {
   return v;
 }
 
+void start_demo_report(App& app, const std::string& folder) {
+  ReportState& r = app.reports;
+  r.generation += 1;
+  r.report_loading = true;
+  r.run = ReportRun{app.page, period_label(r.criteria), report_params(r, app.page, app.session.meta), true};
+  // Read, parsed and built on a worker, as a server's reply is: a big file would hold
+  // back the first frame.
+  auto load = [folder, key = std::string(*page_report_key(app.page)), generation = r.generation,
+               prepare = report_preparer(r, app.page)]() -> WorkerPayload {
+    ReportDone done{load_demo_json(folder, key), generation};
+    try {
+      done.prepared = prepare(done.result.value());
+    } catch (...) {
+      done.prepared.reset();  // built again when it is applied
+    }
+    return done;
+  };
+  start_worker(
+      job_context(app), [load](const JobContext&) { return load(); }, [load](ApiError) { return load(); }, false);
+}
+
 void setup_demo(App& app, const std::string& folder) {
   Json& meta = app.session.meta;
   ReportState& r = app.reports;
@@ -90,10 +111,8 @@ void setup_demo(App& app, const std::string& folder) {
     // The screenshot test of the wallboard's full-screen mode starts in it.
     if (auto full = platform::env("ORVANTA_FULLSCREEN")) app.wallboard.fullscreen = *full == "1";
   } else if (is_report_page(app.page)) {
-    Json reply = load_demo_json(folder, *page_report_key(app.page));
-    r.loaded_report = LoadedReport{std::move(reply), app.page, period_label(r.criteria), report_params(r, app.page, meta)};
+    start_demo_report(app, folder);
   }
-  rebuild_report_view(r);
 
   for (const char* name : kAdminResources) {
     Json v = load_demo_json(folder, std::string("admin_") + name);
@@ -138,10 +157,13 @@ void setup_demo(App& app, const std::string& folder) {
 void demo_frame_step(App& app) {
   if (!app.demo) return;
   DemoState& d = *app.demo;
-  d.demo_frames += 1;
-  // Frames keep coming until the 13th, the one the screenshot is taken of; after that the
-  // window repaints on input and timers like any other, so an idle demo costs nothing.
+  // Frames keep coming until the 13th after the page has loaded, the one the screenshot is
+  // taken of (it never shows the spinner); after that the window repaints on input and
+  // timers like any other, so an idle demo costs nothing.
   if (!d.demo_shot_taken) request_repaint_at(app.ui, Clock::now());
+  app.ui.loading = app.reports.report_loading || view_busy(app.reports);
+  if (app.ui.loading) return;
+  d.demo_frames += 1;
   if (d.demo_frames >= 13 && !d.demo_shot_taken) {
     d.demo_shot_taken = true;
     if (d.demo_shot) app.ui.screenshot = *d.demo_shot;

@@ -18,8 +18,13 @@ std::optional<std::uint64_t> parse_demo_uint(std::string_view s);
 // A decimal number; 0 when it is not one.
 float parse_demo_float(std::string_view s);
 
+// Loads the page's reply from the folder on a worker, as a report run that the reply
+// answers.
+void start_demo_report(App& app, const std::string& folder);
+
 // Applies the demo mode to a freshly built record.
 void setup_demo(App& app, const std::string& folder);
 
-// The demo step of a frame: counts frames and asks for the screenshot at the 13th.
+// The demo step of a frame: counts frames once nothing loads and asks for the screenshot
+// at the 13th.
 void demo_frame_step(App& app);

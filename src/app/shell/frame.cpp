@@ -7,6 +7,7 @@
 
 void frame_begin(App& app, Instant now) {
   poll_worker_results(app);
+  poll_view_jobs(app.reports);
   if (!app.session.logged_in) return;
   if (is_live_page(app.page)) {
     poll_live(app.live, job_context(app), false, now);

@@ -11,6 +11,7 @@ struct UiRequests {
   std::optional<std::string> screenshot;    // set: save the rendered frame here, then exit
   bool fullscreen = false;                  // the window fills the screen (the wallboard's)
   bool screenshot_run = false;              // a demo run that ends with a screenshot
+  bool loading = false;                     // the demo's page is still loading
 };
 
 // Asks for a repaint no later than `at`.

@@ -41,7 +41,10 @@ ReportBodyResult show_report(bool not_for_page, bool loading, const std::vector<
       label("Πατήστε «Εμφάνιση».");
     return out;
   }
-  if (!view) return out;
+  if (!view) {
+    if (loading) spinner();  // the first page of a reply is being made
+    return out;
+  }
   const std::vector<BlockPlan> plans = plan_blocks(*view);
   for (std::size_t i = 0; i < view->size(); ++i) {
     const ViewBlock& block = (*view)[i];

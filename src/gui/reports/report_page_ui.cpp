@@ -77,7 +77,7 @@ void report_page_ui(App& app, Actions& out) {
   // The demo's starting offset, held until its screenshot is taken.
   if (app.demo && app.demo->demo_scroll > 0 && !app.demo->demo_shot_taken) ImGui::SetScrollY(app.demo->demo_scroll);
   set_demo_list_scroll(app.demo ? app.demo->demo_list_scroll : 0.0f);
-  ReportBodyResult body = show_report(not_for_page, r.report_loading, r.view ? &*r.view : nullptr);
+  ReportBodyResult body = show_report(not_for_page, r.report_loading || view_busy(r), r.view ? &*r.view : nullptr);
   ImGui::EndChild();
   if (body.link) out.push_back(act::OpenCallLink{*body.link});
   if (body.header) out.push_back(act::SortTable{body.header->table, body.header->column});

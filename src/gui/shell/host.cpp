@@ -5,6 +5,6 @@
 AppHost::AppHost() : app_(build_app()) {}
 AppHost::~AppHost() = default;
 
-void AppHost::set_waker(std::function<void()> wake) { app_->waker = Waker(std::move(wake)); }
+void AppHost::set_waker(std::function<void()> wake) { app_->waker.set(std::move(wake)); }
 void AppHost::frame() { run_frame(*app_); }
 UiRequests& AppHost::ui() { return app_->ui; }
