@@ -3,8 +3,10 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <string.h>  // memmem
+
 #include <algorithm>
-#include <functional>
+#include <cstring>
 #include <numeric>
 
 std::string lower_unicode(std::string_view s) {
@@ -46,26 +48,33 @@ bool row_holds(const Row& row, RowSearch mode, std::string_view needle) {
                      [&](const Cell& c) { return lower_unicode(c.text).find(needle) != std::string::npos; });
 }
 
-// Looks for one needle in ranges of a buffer: short needles with find (memchr), longer
-// ones with a skip table.
+// The first place of `needle` (two bytes or more) in hay[0, size).
+const char* find_bytes(const char* hay, std::size_t size, std::string_view needle) {
+#ifdef _WIN32
+  // No memmem in the Windows C library: the first byte by memchr, then the rest compared.
+  const std::size_t at = std::string_view(hay, size).find(needle);
+  return at == std::string_view::npos ? nullptr : hay + at;
+#else
+  return static_cast<const char*>(memmem(hay, size, needle.data(), needle.size()));
+#endif
+}
+
+// Looks for one needle in ranges of a buffer with the C library's searches: memchr for
+// one byte, memmem for more (both vectorised, and faster than a skip table here).
 class NeedleFinder {
  public:
-  explicit NeedleFinder(std::string_view needle) : needle_(needle), bmh_(needle.begin(), needle.end()) {}
+  explicit NeedleFinder(std::string_view needle) : needle_(needle) {}
   // The first position at or after `from` and before `to` where the needle starts.
   std::size_t find(std::string_view hay, std::size_t from, std::size_t to) const {
     if (to - from < needle_.size()) return std::string_view::npos;
-    if (needle_.size() <= 2) {
-      std::size_t at = hay.substr(from, to - from).find(needle_);
-      return at == std::string_view::npos ? at : from + at;
-    }
-    auto first = hay.begin() + static_cast<std::ptrdiff_t>(from), last = hay.begin() + static_cast<std::ptrdiff_t>(to);
-    auto hit = bmh_(first, last).first;
-    return hit == last ? std::string_view::npos : static_cast<std::size_t>(hit - hay.begin());
+    const char* first = hay.data() + from;
+    const char* hit = needle_.size() == 1 ? static_cast<const char*>(std::memchr(first, needle_[0], to - from))
+                                          : find_bytes(first, to - from, needle_);
+    return hit ? static_cast<std::size_t>(hit - hay.data()) : std::string_view::npos;
   }
 
  private:
   std::string_view needle_;
-  std::boyer_moore_horspool_searcher<std::string_view::const_iterator> bmh_;
 };
 }  // namespace
 
