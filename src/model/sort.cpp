@@ -99,17 +99,23 @@ std::uint64_t chunk_key(std::string_view s, std::size_t depth) {
 
 // Orders idx[0, n) by the texts' bytes from `depth` on (every text is at least that long
 // and the texts agree before it): seven bytes at a time, then each run that agrees on
-// them and goes on, from there.
-void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx, std::size_t n, std::size_t depth) {
+// them and goes on, from there. eq[i] becomes 1 where idx[i]'s text equals idx[i - 1]'s
+// (eq[0], the run's first, is its caller's).
+void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx, std::uint8_t* eq, std::size_t n,
+                 std::size_t depth) {
   if (n < 2) return;
   auto rest = [&](std::uint32_t i) { return texts[i].substr(depth); };
   if (n <= 64) {
     std::sort(idx, idx + n, [&](std::uint32_t a, std::uint32_t b) { return rest(a) < rest(b); });
+    for (std::size_t i = 1; i < n; ++i) eq[i] = rest(idx[i]) == rest(idx[i - 1]);
     return;
   }
   // A run of one text repeated (a name on every row) needs no more passes.
   const std::string_view first = rest(idx[0]);
-  if (std::all_of(idx + 1, idx + n, [&](std::uint32_t i) { return rest(i) == first; })) return;
+  if (std::all_of(idx + 1, idx + n, [&](std::uint32_t i) { return rest(i) == first; })) {
+    std::fill(eq + 1, eq + n, std::uint8_t{1});
+    return;
+  }
   std::vector<std::uint64_t> keys(n);
   std::vector<std::uint32_t> vals(idx, idx + n);
   for (std::size_t i = 0; i < n; ++i) keys[i] = chunk_key(texts[vals[i]], depth);
@@ -118,9 +124,22 @@ void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx,
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && keys[j] == keys[i]) ++j;
-    if (j - i > 1 && (keys[i] & 0xFF) == 8) order_texts(texts, idx + i, j - i, depth + 7);
+    if (i > 0) eq[i] = 0;
+    if ((keys[i] & 0xFF) == 8)
+      order_texts(texts, idx + i, eq + i, j - i, depth + 7);
+    else
+      std::fill(eq + i + 1, eq + j, std::uint8_t{1});  // ended within these bytes: equal texts
     i = j;
   }
+}
+
+// The texts' order and, along it, which equal the one before.
+std::vector<std::uint32_t> ordered_texts(const std::vector<std::string_view>& texts, std::vector<std::uint8_t>& eq) {
+  std::vector<std::uint32_t> idx(texts.size());
+  std::iota(idx.begin(), idx.end(), 0u);
+  eq.assign(texts.size(), 0);
+  order_texts(texts, idx.data(), eq.data(), idx.size(), 0);
+  return idx;
 }
 
 // A number's bits, reordered so that unsigned order is the numbers' order (-0 as 0).
@@ -133,10 +152,8 @@ std::uint64_t number_key(double v) {
 }  // namespace
 
 std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts) {
-  std::vector<std::uint32_t> idx(texts.size());
-  std::iota(idx.begin(), idx.end(), 0u);
-  order_texts(texts, idx.data(), idx.size(), 0);
-  return idx;
+  std::vector<std::uint8_t> eq;
+  return ordered_texts(texts, eq);
 }
 
 ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
@@ -144,7 +161,9 @@ ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
   const std::size_t n = rows.size();
   k.cls.assign(n, 0);
   k.key.assign(n, 0);
-  std::vector<std::string_view> texts;
+  // The texts copied together first: ordering them reads them many times, in no order.
+  std::string joined;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<std::uint32_t> text_rows;
   for (std::size_t i = 0; i < n; ++i) {
     const Cell* c = cell_at(rows[i], column);
@@ -152,7 +171,8 @@ ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
       k.cls[i] = 3;  // a row too short for the column (a builder fault) goes last
     } else if (c->kind == CellKind::Text) {
       k.cls[i] = 2;
-      texts.push_back(c->text);
+      spans.emplace_back(joined.size(), c->text.size());
+      joined += c->text;
       text_rows.push_back(static_cast<std::uint32_t>(i));
     } else if (std::isnan(c->value)) {
       k.cls[i] = 1;
@@ -160,10 +180,14 @@ ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
       k.key[i] = number_key(c->value);
     }
   }
-  const std::vector<std::uint32_t> order = text_order(texts);
+  std::vector<std::string_view> texts;
+  texts.reserve(spans.size());
+  for (auto [at, size] : spans) texts.emplace_back(joined.data() + at, size);
+  std::vector<std::uint8_t> eq;
+  const std::vector<std::uint32_t> order = ordered_texts(texts, eq);
   std::uint64_t rank = 0;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && texts[order[i]] != texts[order[i - 1]]) ++rank;
+    if (i > 0 && !eq[i]) ++rank;
     k.key[text_rows[order[i]]] = rank;
   }
   k.mixed = n > 0 && std::any_of(k.cls.begin(), k.cls.end(), [&](std::uint8_t c) { return c != k.cls[0]; });
