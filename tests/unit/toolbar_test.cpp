@@ -188,6 +188,25 @@ TEST(ToolbarFlags, ControlsByPageAndState) {
   r.loaded_report->page = Page::UnansweredCallers;
   EXPECT_EQ(report_on_screen(r, Page::UnansweredList), nullptr);
   EXPECT_NE(report_on_screen(r, Page::UnansweredCallers), nullptr);
+  r.loaded_report->page = Page::Summary;
+  r.pdf_loading = false;
+
+  // A page being made (a search, a sort, a new reply) shows the spinner; while the view
+  // still shows the last reply's page, Excel and the mail wait for the new one.
+  r.report_loading = false;
+  r.search_text = "x";
+  rebuild_report_view(r);
+  f = toolbar_flags(r, Page::Summary, m, false);
+  EXPECT_TRUE(f.loading_spinner);
+  EXPECT_TRUE(f.show_enabled);
+  ASSERT_TRUE(settle_view_jobs(r));
+  f = toolbar_flags(r, Page::Summary, m, false);
+  EXPECT_FALSE(f.loading_spinner);
+  EXPECT_TRUE(f.excel_enabled);
+  r.loaded_report->reply = share_reply(Json::object());  // the next reply, its page not made yet
+  f = toolbar_flags(r, Page::Summary, m, false);
+  EXPECT_FALSE(f.excel_enabled);
+  EXPECT_FALSE(f.outlook_enabled);
 }
 
 TEST(RunRequest, WhatRaisesItAndOnceAFrame) {

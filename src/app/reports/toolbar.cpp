@@ -45,6 +45,8 @@ std::string first_chars(std::string_view s, std::size_t n) {
 
 const LoadedReport* report_on_screen(const ReportState& r, Page page) {
   if (!r.view || !r.loaded_report || r.loaded_report->page != page) return nullptr;
+  // A new reply whose page is still being made: the view shows the last one's.
+  if (r.view.page()->indexed && r.view.page()->reply != r.loaded_report->reply) return nullptr;
   return &*r.loaded_report;
 }
 

@@ -1,5 +1,6 @@
 #include "app/reports/view_jobs.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <mutex>
