@@ -29,4 +29,22 @@ inline std::string answered_reply(int calls) {
   }
   return s + "]}";
 }
+// The unanswered callers reply: `callers` callers over three departments; one in three was
+// answered later, one in five called back.
+inline std::string unanswered_reply(int callers) {
+  std::string s = R"({"sl":20,"kpis":{"n":110000,"ans":100000,"un":10000,"sl":80000,"aw":14,"mw":300,"at":190,"tt":19000000},)"
+                  R"("queues":[{"queue":"600","name":"Γραμματεία"},{"queue":"601","name":"Πωλήσεις"},)"
+                  R"({"queue":"1000","name":"Εξυπηρέτηση πελατών"}],"unanswered":[)";
+  for (int i = 0; i < callers; ++i) {
+    if (i) s += ',';
+    s += R"({"caller":"+30)" + std::to_string(2100000000 + i) + R"(","caller_name":")" + caller_name(i) +
+         R"(","still":)" + (i % 3 ? "true" : "false") + R"(,"count":)" + std::to_string(1 + i % 4) + R"(,"first":")" +
+         call_time(i) + R"(","last":")" + call_time(i + 1) + R"(","max_wait":)" + std::to_string(i % 300) +
+         R"(,"queues":[")" + (i % 3 == 2 ? "1000" : std::to_string(600 + i % 3)) + R"("])";
+    if (i % 3 == 0) s += R"(,"answered_later":")" + call_time(i + 2) + R"(")";
+    if (i % 5 == 0) s += R"(,"callback":{"t":")" + call_time(i + 3) + R"(","ext":"103","answered":true})";
+    s += "}";
+  }
+  return s + "]}";
+}
 }  // namespace bench_replies
