@@ -39,51 +39,69 @@ bool click_sorts_ascending(const std::optional<SortState>& sort, std::size_t col
 }
 
 namespace {
-// Below this many pairs a comparison sort beats the passes over 65,536 buckets.
-constexpr std::size_t kRadixFrom = 2048;
+// Below this many pairs a comparison sort beats the passes over the buckets.
+constexpr std::size_t kRadixFrom = 1024;
 
-// A stable sort of (key, value) pairs by key: 16 bits a pass, lowest first; a pass whose
-// digit is the same for every key is skipped.
-void radix_sort(std::vector<std::uint64_t>& keys, std::vector<std::uint32_t>& vals) {
-  const std::size_t n = keys.size();
+// Room the sorts reuse: fresh memory costs more than the passes over it.
+struct SortScratch {
+  std::vector<std::uint64_t> keys, keys2;
+  std::vector<std::uint32_t> vals, vals2;
+  std::vector<std::uint32_t> count;
+};
+
+// A stable sort of the pairs (keys[i], vals[i]), i below n, by key: a digit a pass, lowest
+// first; a pass whose digit is the same for every key is skipped.
+void radix_sort(std::uint64_t* keys, std::uint32_t* vals, std::size_t n, SortScratch& s) {
   if (n < 2) return;
+  if (s.keys2.size() < n) s.keys2.resize(n);
+  if (s.vals2.size() < n) s.vals2.resize(n);
   if (n < kRadixFrom) {
-    std::vector<std::uint32_t> at(n);
-    std::iota(at.begin(), at.end(), 0u);
-    std::stable_sort(at.begin(), at.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-    std::vector<std::uint64_t> k(n);
-    std::vector<std::uint32_t> v(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      k[i] = keys[at[i]];
-      v[i] = vals[at[i]];
-    }
-    keys.swap(k);
-    vals.swap(v);
+    std::uint32_t* at = s.vals2.data();
+    std::iota(at, at + n, 0u);
+    std::stable_sort(at, at + n, [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::uint64_t* k = s.keys2.data();
+    for (std::size_t i = 0; i < n; ++i) k[i] = keys[at[i]];
+    for (std::size_t i = 0; i < n; ++i) at[i] = vals[at[i]];
+    std::copy(k, k + n, keys);
+    std::copy(at, at + n, vals);
     return;
   }
-  std::vector<std::uint32_t> count(4 * 65536, 0);
-  for (std::uint64_t k : keys)
-    for (int d = 0; d < 4; ++d) ++count[static_cast<std::size_t>(d) * 65536 + ((k >> (16 * d)) & 0xFFFF)];
-  std::vector<std::uint64_t> k2(n);
-  std::vector<std::uint32_t> v2(n);
-  for (int d = 0; d < 4; ++d) {
-    std::uint32_t* c = count.data() + static_cast<std::size_t>(d) * 65536;
-    const int shift = 16 * d;
-    if (c[(keys[0] >> shift) & 0xFFFF] == n) continue;
+  // 11-bit digits: six passes whose 2,048 buckets stay in the caches.
+  constexpr int kBits = 11, kPasses = 6;
+  constexpr std::size_t kBuckets = std::size_t{1} << kBits;
+  s.count.assign(kPasses * kBuckets, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int d = 0; d < kPasses; ++d)
+      ++s.count[static_cast<std::size_t>(d) * kBuckets + ((keys[i] >> (kBits * d)) & (kBuckets - 1))];
+  std::uint64_t *from_k = keys, *to_k = s.keys2.data();
+  std::uint32_t *from_v = vals, *to_v = s.vals2.data();
+  for (int d = 0; d < kPasses; ++d) {
+    std::uint32_t* c = s.count.data() + static_cast<std::size_t>(d) * kBuckets;
+    const int shift = kBits * d;
+    if (c[(from_k[0] >> shift) & (kBuckets - 1)] == n) continue;
     std::uint32_t sum = 0;
-    for (std::size_t b = 0; b < 65536; ++b) {
+    for (std::size_t b = 0; b < kBuckets; ++b) {
       const std::uint32_t here = c[b];
       c[b] = sum;
       sum += here;
     }
     for (std::size_t i = 0; i < n; ++i) {
-      const std::uint32_t at = c[(keys[i] >> shift) & 0xFFFF]++;
-      k2[at] = keys[i];
-      v2[at] = vals[i];
+      const std::uint32_t at = c[(from_k[i] >> shift) & (kBuckets - 1)]++;
+      to_k[at] = from_k[i];
+      to_v[at] = from_v[i];
     }
-    keys.swap(k2);
-    vals.swap(v2);
+    std::swap(from_k, to_k);
+    std::swap(from_v, to_v);
   }
+  if (from_k != keys) {
+    std::copy(from_k, from_k + n, keys);
+    std::copy(from_v, from_v + n, vals);
+  }
+}
+
+void radix_sort(std::vector<std::uint64_t>& keys, std::vector<std::uint32_t>& vals) {
+  SortScratch s;
+  radix_sort(keys.data(), vals.data(), keys.size(), s);
 }
 
 // Seven bytes of `s` from `depth` (zeros past its end) above the count of bytes left
@@ -102,7 +120,7 @@ std::uint64_t chunk_key(std::string_view s, std::size_t depth) {
 // them and goes on, from there. eq[i] becomes 1 where idx[i]'s text equals idx[i - 1]'s
 // (eq[0], the run's first, is its caller's).
 void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx, std::uint8_t* eq, std::size_t n,
-                 std::size_t depth) {
+                 std::size_t depth, SortScratch& s) {
   if (n < 2) return;
   auto rest = [&](std::uint32_t i) { return texts[i].substr(depth); };
   if (n <= 64) {
@@ -116,19 +134,24 @@ void order_texts(const std::vector<std::string_view>& texts, std::uint32_t* idx,
     std::fill(eq + 1, eq + n, std::uint8_t{1});
     return;
   }
-  std::vector<std::uint64_t> keys(n);
-  std::vector<std::uint32_t> vals(idx, idx + n);
-  for (std::size_t i = 0; i < n; ++i) keys[i] = chunk_key(texts[vals[i]], depth);
-  radix_sort(keys, vals);
-  std::copy(vals.begin(), vals.end(), idx);
+  if (s.keys.size() < n) s.keys.resize(n);
+  std::uint64_t* keys = s.keys.data();
+  for (std::size_t i = 0; i < n; ++i) keys[i] = chunk_key(texts[idx[i]], depth);
+  radix_sort(keys, idx, n, s);
+  // Marks first (2: agrees with the one before and goes on), so that the runs below can
+  // use the scratch again.
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i + 1;
     while (j < n && keys[j] == keys[i]) ++j;
     if (i > 0) eq[i] = 0;
-    if ((keys[i] & 0xFF) == 8)
-      order_texts(texts, idx + i, eq + i, j - i, depth + 7);
-    else
-      std::fill(eq + i + 1, eq + j, std::uint8_t{1});  // ended within these bytes: equal texts
+    const std::uint8_t mark = (keys[i] & 0xFF) == 8 ? 2 : 1;
+    std::fill(eq + i + 1, eq + j, mark);
+    i = j;
+  }
+  for (std::size_t i = 0; i < n;) {
+    std::size_t j = i + 1;
+    while (j < n && eq[j] == 2) ++j;
+    if (j - i > 1) order_texts(texts, idx + i, eq + i, j - i, depth + 7, s);
     i = j;
   }
 }
@@ -138,7 +161,8 @@ std::vector<std::uint32_t> ordered_texts(const std::vector<std::string_view>& te
   std::vector<std::uint32_t> idx(texts.size());
   std::iota(idx.begin(), idx.end(), 0u);
   eq.assign(texts.size(), 0);
-  order_texts(texts, idx.data(), eq.data(), idx.size(), 0);
+  SortScratch scratch;
+  order_texts(texts, idx.data(), eq.data(), idx.size(), 0, scratch);
   return idx;
 }
 
@@ -165,6 +189,9 @@ ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
   std::string joined;
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   std::vector<std::uint32_t> text_rows;
+  joined.reserve(n * 16);  // no copies while it grows, for texts of a phone number's length
+  spans.reserve(n);
+  text_rows.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Cell* c = cell_at(rows[i], column);
     if (!c) {
