@@ -32,7 +32,7 @@ struct BodyOf {
     return Json{{"action", "transfer"}, {"channel", a.channel}, {"to", a.to}};
   }
   Json operator()(const live_call::Pause& a) const {
-    return Json{{"action", a.paused ? "unpause" : "pause"}, {"queue", a.queue}, {"interface", a.interface}};
+    return Json{{"action", a.paused ? "unpause" : "pause"}, {"queue", a.queue}, {"interface", a.member_interface}};
   }
 };
 }  // namespace

@@ -25,7 +25,7 @@ struct Transfer {
 struct Pause {
   bool paused = false;  // the member's state now: a paused member is resumed
   Json queue;
-  Json interface;
+  Json member_interface;  // not "interface": windows.h defines that word
 };
 }  // namespace live_call
 
