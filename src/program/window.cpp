@@ -210,6 +210,12 @@ int run_window(std::chrono::steady_clock::time_point start) {
       return;
     }
     if (e.type == SDL_KEYDOWN) pressed_this_frame.push_back(e.key.keysym.scancode);
+    // SDL counts a wheel turned to the right as positive, the toolkit as scrolling left; its
+    // backend passes the sign on as it is, so a tilt right would move the view left.
+    if (e.type == SDL_MOUSEWHEEL) {
+      e.wheel.x = -e.wheel.x;
+      e.wheel.preciseX = -e.wheel.preciseX;
+    }
     ImGui_ImplSDL2_ProcessEvent(&e);
     shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
