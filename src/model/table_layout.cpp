@@ -129,9 +129,10 @@ std::vector<float> column_widths(const Table& t, const RowMeasures& m) {
   return column_widths(t, t.rows, all, m);
 }
 
-float call_list_height(std::size_t rows) {
+float call_list_height(std::size_t rows, float page_height) {
   double body = kHeaderRowHeight + static_cast<double>(rows) * kRowHeight;
-  return static_cast<float>(std::min<double>(body, kCallListMaxHeight));
+  double most = std::clamp<double>(page_height - 2 * kRowHeight, kCallListMinHeight, kCallListMaxHeight);
+  return static_cast<float>(std::min<double>(body, most));
 }
 
 std::string header_text(const Table& t, std::size_t col) {

@@ -50,8 +50,11 @@ inline constexpr float kRowHeight = 22.0f;
 inline constexpr float kTotalsRowHeight = 24.0f;
 inline constexpr float kCallListMaxHeight = 560.0f;
 
-// The height a call list's own scroll area takes: its rows' height, at most 560.
-float call_list_height(std::size_t rows);
+// The height a call list's own scroll area takes: its rows' height, at most 560, and two rows
+// less than the page it scrolls in (`page_height`, the page's part on screen; at least 200):
+// some of the page then always shows beside the list, so the wheel reaches the page too.
+inline constexpr float kCallListMinHeight = 200.0f;
+float call_list_height(std::size_t rows, float page_height = kCallListMaxHeight + 2 * kRowHeight);
 
 // The header text with " ▼" (descending) or " ▲" (ascending) on the sorted column.
 std::string header_text(const Table& t, std::size_t col);

@@ -192,6 +192,7 @@ int run_window(std::chrono::steady_clock::time_point start) {
   int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
   std::string title = kTitle;
   bool fullscreen = false;
+  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};  // before full screen
   bool font_pixels_freed = false;
   int settling_frames = 0;  // frames in a row drawn again for a size that changed
   // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
@@ -210,6 +211,12 @@ int run_window(std::chrono::steady_clock::time_point start) {
       return;
     }
     if (e.type == SDL_KEYDOWN) pressed_this_frame.push_back(e.key.keysym.scancode);
+    // SDL counts a wheel turned to the right as positive, the toolkit as scrolling left; its
+    // backend passes the sign on as it is, so a tilt right would move the view left.
+    if (e.type == SDL_MOUSEWHEEL) {
+      e.wheel.x = -e.wheel.x;
+      e.wheel.preciseX = -e.wheel.preciseX;
+    }
     ImGui_ImplSDL2_ProcessEvent(&e);
     shown_stale = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done = true;
@@ -301,7 +308,25 @@ int run_window(std::chrono::steady_clock::time_point start) {
     bool want_full = ui.fullscreen;
     if (want_full != fullscreen) {
       fullscreen = want_full;
-      SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      if (fullscreen) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        // Full screen is the window manager's work; with none, nobody answers the request and
+        // SDL would still take the window to be the screen's size. Cover the screen first.
+        SDL_Rect screen;
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+          SDL_SetWindowPosition(window, screen.x, screen.y);
+          SDL_SetWindowSize(window, screen.w, screen.h);
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+      } else {
+        SDL_SetWindowFullscreen(window, 0);
+        // Back to the place and size it had, set explicitly: without a window manager SDL
+        // keeps the screen's size, and the picture would be drawn for a taller window.
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+      }
       extra_frames = 2;
       shown_stale = true;
     }

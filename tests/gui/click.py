@@ -14,7 +14,8 @@ or a box by its id ("##search") or its text; NAME matches the whole label, the p
 before "##", or the id part from "##" on; a NAME ending in "*" matches the start of the text
 ("Τμήματα:*"). Options narrow the match:
   --kind K      button, check, radio, input, password, combo, select, tile, arrow, slider,
-                drag, date (a date picker's button, named by its id), group (a navigation group)
+                drag, date (a date picker's button, named by its id), group (a navigation group),
+                spinner (work under way, named "spinner")
   --window W    the ImGui window (or its root) whose name starts with W
   --text T      a part of the control's text (a check box's caption, a field's value)
   --table T --row N   drawn in row N (0-based) of the table or list T ("ans_list",
@@ -45,8 +46,11 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   close WINDOW         clicks the close button of the window whose name starts with WINDOW
   window WINDOW        waits until such a window is drawn and prints its rectangle "x0 y0 x1 y1"
                        (window coordinates, for png_check); `gone-window WINDOW` until none is
-  reach-all ROOT       scrolls every control drawn in the window ROOT (and its children) into
-                       view in turn, failing on the first that cannot be brought into view
+  reach-all ROOT       brings every control and table header drawn in the window ROOT (and its
+                       children) whole into view in turn, with the wheels (sideways with the
+                       horizontal wheel's buttons 6 and 7), and checks the pointer put on it
+                       hovers it; fails on the first that no window around it can scroll into
+                       view; prints how many there were
   focus                clicks a spot of the backmost window that holds no control: without a
                        window manager SDL takes the keyboard focus (and the toolkit the pointer)
                        only from a click
@@ -84,7 +88,7 @@ def read_layout():
 
 
 def until(what, check, limit=None):
-    """Calls check() every 0.1 s until it returns something other than None."""
+    """Calls check() every 0.05 s until it returns something other than None."""
     end = time.monotonic() + (LIMIT if limit is None else limit)
     while True:
         got = check()
@@ -92,7 +96,7 @@ def until(what, check, limit=None):
             return got
         if time.monotonic() > end:
             fail("timed out waiting for " + what)
-        time.sleep(0.1)
+        time.sleep(0.05)
 
 
 def name_matches(query, name):
@@ -162,7 +166,10 @@ def xdotool(*args):
 
 
 def move(point):
-    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(point[0])), int(round(point[1])))
+    # Under Xvfb SDL notices a jump of the pointer only with the next relative motion (as a
+    # real mouse makes): a nudge there and back.
+    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(point[0])), int(round(point[1])),
+            "mousemove_relative", "1", "0", "mousemove_relative", "--", "-1", "0")
 
 
 def window_of(layout, item):
@@ -172,60 +179,172 @@ def window_of(layout, item):
     return None
 
 
-def wheel_point(layout, window):
-    """A point of the window that no window drawn above it (a child, a popup) covers."""
+def chain_of(layout, item):
+    """The windows the item is drawn in, outermost first (a child's name extends its parent's)."""
+    by_name = {w["name"]: w for w in layout if w.get("kind") == "window"}
+    name, chain = item.get("window", ""), []
+    parts = name.split("/")
+    for i in range(1, len(parts) + 1):
+        w = by_name.get("/".join(parts[:i]))
+        if w is not None:
+            chain.append(w)
+    return chain
+
+
+def frame_rect(layout):
+    f = next((c for c in layout if c.get("kind") == "frame"), None)
+    return [0, 0, f["w"], f["h"]] if f else [0, 0, 1e9, 1e9]
+
+
+def meet(a, b):
+    return [max(a[0], b[0]), max(a[1], b[1]), min(a[2], b[2]), min(a[3], b[3])]
+
+
+def shown_part(layout, chain, upto):
+    """What of window chain[upto] is on screen: inside every window around it and the frame."""
+    r = frame_rect(layout)
+    for w in chain[:upto + 1]:
+        r = meet(r, w["rect"])
+    return r
+
+
+def wheel_point(layout, window, area, axis):
+    """A point of the window's part on screen where its wheel reaches it: the wheel goes to the
+    window under the pointer, and from a child that cannot scroll that way on to its parent.
+    So no window drawn above it may hold the point but its own such children."""
     windows = [w for w in layout if w.get("kind") == "window"]
     at = next(i for i, w in enumerate(windows) if w is window)
-    r = window["rect"]
-    for fy in (0.5, 0.3, 0.7, 0.1, 0.9):
-        for fx in (0.5, 0.3, 0.7, 0.1, 0.9):
-            p = (r[0] + (r[2] - r[0]) * fx, r[1] + (r[3] - r[1]) * fy)
-            if not any(o["rect"][0] <= p[0] < o["rect"][2] and o["rect"][1] <= p[1] < o["rect"][3]
+
+    def passes_on(o):
+        return o["name"].startswith(window["name"] + "/") and o.get("scroll_max", [1, 1])[axis] <= 0.5
+    for fy in (0.5, 0.3, 0.7, 0.1, 0.9, 0.03, 0.97):
+        for fx in (0.5, 0.3, 0.7, 0.1, 0.9, 0.03, 0.97):
+            p = (area[0] + (area[2] - area[0]) * fx, area[1] + (area[3] - area[1]) * fy)
+            if not any(o["rect"][0] <= p[0] < o["rect"][2] and o["rect"][1] <= p[1] < o["rect"][3] and not passes_on(o)
                        for o in windows[at + 1:] if not o.get("tooltip")):
                 return p
-    return centre(r)
+    return None
 
 
-def scroll_into_view(find, what):
-    """Wheels the item's window until the item can be clicked; returns (item, point)."""
+def scroll_step(layout, item):
+    """Which window to wheel, which way, and where: the innermost window around the item whose
+    scrolling brings the item nearer, on the axis where it lies outside that window (first
+    up or down). None when no window around it can scroll that way."""
+    chain = chain_of(layout, item)
+    ir = item["rect"]
+    for axis in (1, 0):
+        lo, hi = axis, axis + 2
+        for k in range(len(chain) - 1, -1, -1):
+            area = shown_part(layout, chain, k)
+            if area[2] - area[0] < 2 or area[3] - area[1] < 2:
+                continue
+            # A window's own scrolling moves what lies outside its own rectangle; what lies in
+            # it but outside its part on screen needs the windows around it to move.
+            v, own = item.get("visible"), chain[k]["rect"]
+            inside = ir[lo] >= area[lo] - 1 and ir[hi] <= area[hi] + 1
+            if ir[lo] < own[lo] - 1:
+                forward = False
+            elif ir[hi] > own[hi] + 1 and ir[lo] >= own[lo] - 1:
+                forward = True
+            elif k == len(chain) - 1 and inside and (not v or v[lo] > ir[lo] + 1):
+                forward = False  # on screen but under the rows or columns frozen at its start
+            elif k == len(chain) - 1 and inside and v[hi] < ir[hi] - 1:
+                forward = True
+            else:
+                continue
+            w = chain[k]
+            scroll, most = w.get("scroll", [0, 0])[axis], w.get("scroll_max", [1e9, 1e9])[axis]
+            if (forward and scroll >= most - 0.5) or (not forward and scroll <= 0.5):
+                continue  # this one is at its end that way: one further out may still move it
+            p = wheel_point(layout, w, area, axis)
+            if p is not None:
+                distance = (ir[hi] - area[hi]) if forward else (area[lo] - ir[lo])
+                return w, axis == 0, forward, p, max(0, distance)
+    return None
+
+
+# How much of an item's rectangle may lie outside its window: ImGui widens a selectable's by
+# half the item spacing on each side, into the window's padding; a window's scroll bar may
+# cover the end of a row's widest entries; a wide column may not fit beside the frozen first
+# one. Four fifths of it on screen is in view.
+SLACK = 5
+
+
+def whole_in_view(layout, item):
+    """The point to click when the item is drawn (all but SLACK or a fifth of it) on screen and
+    nothing covers it."""
+    v, r = item.get("visible"), item["rect"]
+    if not v:
+        return None
+    for axis in (0, 1):
+        hidden = (r[axis + 2] - r[axis]) - (v[axis + 2] - v[axis])
+        if hidden > max(SLACK, 0.2 * (r[axis + 2] - r[axis])):
+            return None
+    f = frame_rect(layout)
+    if v[0] < f[0] or v[1] < f[1] or v[2] > f[2] or v[3] > f[3]:
+        return None
+    p = centre(v)
+    return None if covered(layout, item, p) else p
+
+
+WHEELS = 0  # wheel steps sent so far
+
+
+def scroll_into_view(find, what, ready=clickable, patience=None):
+    """Wheels the windows around the item until ready(layout, item) gives the point to click;
+    returns (item, point). Fails at once when no window around it can scroll it nearer."""
     end = time.monotonic() + LIMIT
+    stuck = None  # since when no window could move it (a frame or two may be in between)
     while True:
         layout = read_layout()
         item = find(layout) if layout else None
         if item is not None:
-            p = clickable(layout, item)
+            p = ready(layout, item)
             if p is not None:
-                return item, p
-            w = window_of(layout, item)
-            if w is not None:
-                wr, ir, clip = w["rect"], item["rect"], item.get("visible")
-                # The wheel goes to the window under the pointer: the item's own. The move
-                # and the wheel go in one call, so SDL reports them together.
-                wp = wheel_point(layout, w)
+                # Where it stays: a page that opened may settle a frame or two later.
+                time.sleep(0.1)
+                again = read_layout()
+                same = find(again) if again else None
+                if same is not None and same["rect"] == item["rect"]:
+                    return item, p
+                continue
+            step = scroll_step(layout, item)
+            if step is None:
+                stuck = stuck or time.monotonic()
+                if patience is not None and time.monotonic() - stuck > min(patience, 3):
+                    fail("%s cannot be scrolled into view: rect %s, shown %s, in %s" %
+                         (what, item["rect"], item.get("visible"), ", ".join(
+                             "%s %s (scrolled %s of %s)" % (w["name"], w["rect"], w.get("scroll"), w.get("scroll_max"))
+                             for w in chain_of(layout, item))))
+            else:
+                stuck = None
+                w, sideways, forward, wp, distance = step
+                # The move and the wheel go in one call, so SDL reports them together. Sideways:
+                # the horizontal wheel's buttons (6 left, 7 right), which need no held key
+                # (a shift pressed and released around a wheel in one burst may be read up
+                # after the wheel).
+                global WHEELS
+                WHEELS += 1
                 at = ["mousemove", "--window", os.environ["XWIN"], int(round(wp[0])), int(round(wp[1]))]
-                if clip:
-                    sideways = ir[0] < clip[0] or ir[2] > clip[2] + 1
-                    forward = ir[0] >= clip[0] if sideways else ir[1] >= clip[1]
-                elif ir[1] >= wr[3] or ir[3] <= wr[1]:
-                    sideways, forward = False, ir[1] >= wr[3]
-                else:
-                    sideways, forward = True, ir[0] >= wr[2]
-                before = ir[:]
+                before = item["rect"][:]
+                # Far off, several steps at once (ImGui adds up the turns of one frame): a
+                # sideways step is about 28 points, one down about 70.
+                clicks = max(1, int(distance // (28 if sideways else 70)))
                 if sideways:
-                    xdotool(*at, "keydown", "shift", "click", "5" if forward else "4", "keyup", "shift")
+                    xdotool(*at, "click", "--repeat", clicks, "--delay", 1, "7" if forward else "6")
                 else:
-                    xdotool(*at, "click", "5" if forward else "4")
+                    xdotool(*at, "click", "--repeat", clicks, "--delay", 1, "5" if forward else "4")
                 # The frame that moved it comes before the next look.
-                until("a scroll of " + what, lambda: moved(find, before))
+                until("a scroll of " + what, lambda: moved(find, before, ready), patience)
         if time.monotonic() > end:
             fail("timed out waiting for %s to be drawn in view" % what)
         time.sleep(0.1)
 
 
-def moved(find, before):
+def moved(find, before, ready=clickable):
     layout = read_layout()
     item = find(layout) if layout else None
-    if item is None or item["rect"] != before or clickable(layout, item) is not None:
+    if item is None or item["rect"] != before or ready(layout, item) is not None:
         return True
     return None
 
@@ -268,6 +387,140 @@ def cell_finder(table, column, row):
                 return c
         return None
     return find
+
+
+def reach_keys(layout, root):
+    """The controls and table headers drawn in ROOT's windows (of a table's rows, the first),
+    each with a key that names it whatever the scrolling: a header by its table and column, a
+    control in a table by its row, any other by its place among the same controls of its
+    window."""
+    out, seen = [], {}
+    sortable = {(c["table"], c.get("col")) for c in layout if c.get("kind") == "select" and c.get("row") == -1}
+    for c in layout:
+        if c.get("root") != root or c.get("kind") in ("frame", "window", "cell", "label", "date", "spinner"):
+            continue
+        if c["kind"] == "header":
+            if (c["table"], c["col"]) in sortable:
+                continue  # its header's own button stands for it
+            key = ("header", c["table"], c["col"], c["window"])
+        elif "table" in c:
+            # A table's first row stands for the rest (a call list may have thousands).
+            if (c.get("row") or 0) > 0:
+                continue
+            key = (c["kind"], c["name"], c["window"], c["table"], c.get("row"), c.get("col"))
+        else:
+            base = (c["kind"], c["name"], c.get("text"), c["window"])
+            seen[base] = seen.get(base, -1) + 1
+            key = base + (seen[base],)
+        out.append((key, c))
+    return out
+
+
+def wheel_until_still(w, axis, forward, area, layout):
+    """One wheel step on window w; True when its scrolling moved."""
+    p = wheel_point(layout, w, area, axis)
+    if p is None:
+        return False
+    before = w.get("scroll")
+    button = ("7" if forward else "6") if axis == 0 else ("5" if forward else "4")
+    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(p[0])), int(round(p[1])), "click", button)
+
+    def changed():
+        l = read_layout() or []
+        now = next((o for o in l if o.get("kind") == "window" and o["name"] == w["name"]), None)
+        return True if now is not None and now.get("scroll") != before else None
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end:
+        if changed():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+def scroll_windows(root, forward, axes, stop=None):
+    """Wheels ROOT's scrolling windows, outermost first, to their start (or one step on, when
+    forward), until they go no further or stop() says so. True when anything moved."""
+    moved_any = False
+    stuck = set()
+    while True:
+        layout = read_layout() or []
+        if stop and stop(layout):
+            return moved_any
+        chain = [w for w in layout if w.get("kind") == "window" and w.get("root") == root and not w.get("tooltip")]
+        chain.sort(key=lambda w: w["name"].count("/"))
+        for w in chain:
+            for axis in axes:
+                room = (w.get("scroll_max", [0, 0])[axis] - w.get("scroll", [0, 0])[axis]) if forward \
+                    else w.get("scroll", [0, 0])[axis]
+                if room <= 0.5 or (w["name"], axis) in stuck:
+                    continue
+                parts = w["name"].split("/")
+                names = ["/".join(parts[:i]) for i in range(1, len(parts) + 1)]
+                area = shown_part(layout, [o for o in layout if o.get("kind") == "window" and o["name"] in names],
+                                  len(names) - 1)
+                if area[2] - area[0] < 2 or area[3] - area[1] < 2 or not wheel_until_still(w, axis, forward, area, layout):
+                    stuck.add((w["name"], axis))
+                    continue
+                moved_any = True
+                if forward:
+                    return True
+                break
+            else:
+                continue
+            break
+        else:
+            return moved_any
+
+
+def reach_all(root):
+    """Every control and header of ROOT's windows brought into view and hovered, page by
+    page from the top: the controls of a table out of view are not drawn, so each step down
+    looks again for ones not yet reached."""
+    scroll_windows(root, False, (1, 0))
+    done, count, hovered_in, scrolled_in = set(), 0, set(), set()
+    while True:
+        layout = until("a layout", read_layout)
+        pending = [(k, c) for k, c in reach_keys(layout, root) if k not in done]
+        if not pending:
+            if not scroll_windows(root, True, (1,)):
+                return count
+            continue
+        key = pending[0][0]
+        done.add(key)
+        count += 1
+
+        def find(l, key=key):
+            return next((c for k, c in reach_keys(l, root) if k == key), None)
+        what = "the %s '%s' in %s" % (key[0], key[1] if key[0] != "header" else "column %d of %s" % (key[2], key[1]),
+                                     key[3] if key[0] == "header" else key[2] if len(key) == 6 else key[3])
+        wheels = WHEELS
+        item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+        # In view is not enough: the pointer put there must be seen over it; once in each
+        # window, and once more there for the first control that had to be scrolled to.
+        scrolled = wheels != WHEELS
+        w = item["window"]
+        if item.get("disabled") or (w in hovered_in and (not scrolled or w in scrolled_in)):
+            continue
+        hovered_in.add(w)
+        if scrolled:
+            scrolled_in.add(w)
+        end = time.monotonic() + min(LIMIT, 20)
+        while True:
+            # Again after a while, from where it is drawn now: a page may settle a frame
+            # later, and now and then SDL misses a motion under Xvfb.
+            item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+            move(p)
+            try_until = time.monotonic() + 1
+            c = None
+            while time.monotonic() < try_until:
+                c = find(read_layout() or [])
+                if c and c.get("hovered"):
+                    break
+                time.sleep(0.05)
+            if c and c.get("hovered"):
+                break
+            if time.monotonic() > end:
+                fail("timed out waiting for %s to be hovered (the pointer at %s)" % (what, [round(v) for v in p]))
 
 
 def read_requests():
@@ -342,20 +595,7 @@ def main():
     if cmd == "reach-all":
         if len(rest) != 1:
             fail("reach-all ROOT")
-        layout = until("a layout", read_layout)
-        wanted = []
-        for c in layout:
-            if c.get("kind") in ("frame", "window", "cell", "header", "label", "date") or c.get("root") != rest[0]:
-                continue
-            key = (c["kind"], c["name"], c.get("text"), c["window"])
-            wanted.append(key + (sum(1 for k in wanted if k[:4] == key),))
-        for kind, name, text, window, nth in wanted:
-            def find(l, kind=kind, name=name, text=text, window=window, nth=nth):
-                same = [c for c in l if c.get("kind") == kind and c.get("name") == name and c.get("text") == text
-                        and c.get("window") == window]
-                return same[nth] if len(same) > nth else None
-            scroll_into_view(find, "the %s '%s' in %s" % (kind, name, window))
-        print(len(wanted))
+        print(reach_all(rest[0]))
         return
     if cmd == "focus":
         layout = until("a layout", lambda: (lambda l: l if l and any(w.get("kind") == "window" for w in l) else None)(

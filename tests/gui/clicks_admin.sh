@@ -2,7 +2,8 @@
 # The administration pages used as a supervisor uses them, with real pointer and key events
 # in the real program against the companion server: a shift created, edited and deleted; a
 # user created, then renamed and switched off; the settings saved twice in a row; a schedule
-# created, sent at once and deleted; a session that expires while a form is being filled.
+# created, sent at once and deleted; a session that expires while a form is being filled, and
+# one that expires with a form open before another user logs in.
 # Each step checks what the window shows and what the server received.
 # What is typed is Latin: xdotool types other letters through a borrowed key, which drops
 # and repeats them on a busy machine.
@@ -150,6 +151,21 @@ click "Αποθήκευση" --kind button
 wait_request POST /orvanta-api/shifts --body '"name": "Weekend"' --count 2 >/dev/null
 wait_gone "##start"
 wait_count "Επεξεργασία" $((shifts + 1))
+
+# --- Expired again with a form open, and someone else logs in: that form is not theirs. ---
+click "+ Νέα βάρδια"
+type_into "##name" "Maria's draft"
+expire_next
+click "⟳ Ανανέωση" --kind button
+wait_control "##password"
+reads=$(grep -c '"GET", "path": "/orvanta-api/shifts"' "$REQUEST_LOG" || true)
+type_into "##user" "nikos" --replace
+type_into "##password" "viewer"
+press Return
+wait_gone "##password"
+wait_request GET /orvanta-api/shifts --count $((reads + 1)) >/dev/null
+wait_count "Επεξεργασία" $((shifts + 1))
+count_is "##name" 0 || fail "the previous user's form is still open: $(control_text "##name")"
 "$X11_SHOT" "$OUT/end.png" "$XWIN"
 stop_program
 kill "$SERVER_PID"

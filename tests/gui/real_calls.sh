@@ -2,7 +2,8 @@
 # The real program against the companion server, driven with real pointer events aimed from
 # its own layout record: open a call from the answered list by clicking its date link (the
 # server receives GET /call/{id}, the call window appears), play, pause, seek and save its
-# recording through the file dialog (the file holds the bytes the server served), then sort
+# recording through the file dialog (the file holds the bytes the server served); open its
+# recording alone from the list's 🔊 (it plays at once) and the details from there; then sort
 # the list by clicking a column's header.
 set -euo pipefail
 if [ -z "${IN_XVFB:-}" ]; then
@@ -66,6 +67,22 @@ sys.exit(0 if open(sys.argv[2], "rb").read() == recording_wav() else 1)
 PY
 }
 wait_until same_bytes || { echo "the saved recording differs from the served one" >&2; exit 1; }
+close_window "Λεπτομέρειες κλήσης"
+wait_no_window "Λεπτομέρειες κλήσης"
+
+# The first call's 🔊 opens the recording alone: the call's details are asked for, then its
+# recording at once, which plays; "Λεπτομέρειες κλήσης…" opens the whole window.
+cell_text ans_list Ηχογρ. 0 --contains "🔊" >/dev/null
+click_cell ans_list Ηχογρ. 0
+wait_request GET '/orvanta-api/call/1710407642\.57' --count 2 >/dev/null
+wait_window "Ηχογράφηση"
+wait_request GET '/orvanta-api/recording/1710407642\.57' --count 2 >/dev/null
+wait_control "###rec_pause" --window "Ηχογράφηση"
+count_recordings() { grep -c '"/orvanta-api/recording/' "$REQUEST_LOG" || true; }
+click "Λεπτομέρειες κλήσης…" --window "Ηχογράφηση"
+wait_window "Λεπτομέρειες κλήσης"
+wait_no_window "Ηχογράφηση"
+test "$(count_recordings)" = 2 || { echo "showing the details fetched the recording again" >&2; exit 1; }
 close_window "Λεπτομέρειες κλήσης"
 wait_no_window "Λεπτομέρειες κλήσης"
 

@@ -331,3 +331,36 @@ TEST(AdminFrame, DemoForms) {
     EXPECT_EQ(b.admin_form.kind, "users") << bad;
   }
 }
+
+TEST(AdminFrame, ALoginReadsTheListsThePageLost) {
+  struct Case {
+    const char* name;
+    bool logout_first;
+    const char* next_user;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"the same user after an expired session finds the lists kept", false, "maria", false},
+      {"another user after an expired session", false, "nikos", true},
+      {"the same user after logging out", true, "maria", true},
+  };
+  NoThreads no_threads;
+  for (const auto& c : cases) {
+    TestApp t;
+    give_client(*t);
+    t->page = Page::Users;
+    t->session.last_user = "maria";
+    t->session.logged_in = true;
+    for (const auto& name : page_resources(Page::Users)) t->admin.admin_resources[name] = Json::object();
+    if (c.logout_first)
+      logout(*t);
+    else
+      end_session(*t, err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"));
+    (void)drain(*t);
+    t->session.login_user = c.next_user;
+    t.send(LoginDone{LoginOk{"u", Json::object()}}, t->session.session);
+    poll_worker_results(*t);
+    ASSERT_TRUE(t->session.logged_in) << c.name;
+    EXPECT_EQ(t->admin.read_sent.size(), c.reads ? page_resources(Page::Users).size() : 0u) << c.name;
+  }
+}

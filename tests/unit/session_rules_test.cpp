@@ -60,7 +60,7 @@ TEST(SessionEnd, EveryResultSettlesItsFlagWhateverItsSession) {
   EXPECT_TRUE(t->reports.report_loading);
 }
 
-TEST(SessionEnd, AnotherUserNeverSeesThePreviousReport) {
+TEST(SessionEnd, AnotherUserNeverSeesThePreviousUsersWork) {
   struct Case {
     const char* previous;
     const char* next;
@@ -77,6 +77,15 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousReport) {
     t->reports.view = std::vector<ViewBlock>{};
     t->reports.report_title = "Πωλήσεις";
     t->reports.applied_saved_id = 4;
+    // The session expired with a form half filled in and a call open.
+    t->admin.admin_form.kind = "shifts";
+    t->admin.admin_form.record = Json::parse(R"({"name":"Weekend"})");
+    t->admin.admin_resources["users"] = Json::object();
+    t->call.open_call = CallDetailState{};
+    t->wizard = WizardState{};
+    t->reports.save_dialog_open = true;
+    t->live.live_info = "✓ Κλήση σε αναμονή";
+    end_session(*t, err(ApiErrorKind::Unauthorized, "Η συνεδρία έληξε"));
     t.send(LoginDone{LoginOk{"u", Json::object()}});
     poll_worker_results(*t);
     ASSERT_TRUE(t->session.logged_in);
@@ -85,6 +94,13 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousReport) {
     EXPECT_EQ(t->reports.view.has_value(), c.kept);
     EXPECT_EQ(t->reports.report_title.empty(), !c.kept);
     EXPECT_EQ(t->reports.applied_saved_id.has_value(), c.kept);
+    EXPECT_EQ(t->admin.admin_form.kind == "shifts", c.kept) << "the open form";
+    EXPECT_EQ(t->admin.admin_form.record.is_null(), !c.kept);
+    EXPECT_EQ(t->admin.admin_resources.empty(), !c.kept) << "the previous user's lists";
+    EXPECT_EQ(t->call.open_call.has_value(), c.kept);
+    EXPECT_EQ(t->wizard.has_value(), c.kept);
+    EXPECT_EQ(t->reports.save_dialog_open, c.kept);
+    EXPECT_EQ(t->live.live_info.empty(), !c.kept);
   }
 }
 

@@ -56,6 +56,14 @@ TEST(ColumnWidths, CheckValues) {
 TEST(ColumnWidths, CallListHeightAtMost560) {
   EXPECT_FLOAT_EQ(call_list_height(3), 26 + 3 * 22.0f);
   EXPECT_FLOAT_EQ(call_list_height(100000), 560.0f);
+  // On a page shorter than the list, two rows of the page stay beside it, down to 200.
+  struct Case {
+    std::size_t rows;
+    float page, height;
+  };
+  const Case cases[] = {{100000, 398, 398 - 44}, {100000, 1000, 560}, {100000, 150, 200}, {3, 100, 26 + 66},
+                        {100000, 604, 560}, {100000, 603, 559}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(call_list_height(c.rows, c.page), c.height) << c.rows << " " << c.page;
 }
 
 TEST(HeaderArrows, FollowTheSort) {

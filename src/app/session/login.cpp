@@ -1,5 +1,8 @@
 #include "app/session/login.h"
 
+#include <algorithm>
+
+#include "app/admin/admin.h"
 #include "app/dispatch.h"
 #include "app/reports/report_run.h"
 #include "model/collectors.h"
@@ -44,17 +47,11 @@ void forget_report(ReportState& r) {
   r.applied_saved_id.reset();
   r.failed_save.reset();
 }
-}  // namespace
 
-void logout(App& app) {
-  SessionState& s = app.session;
-  if (s.api) start_logout(s.api);
-  s.logged_in = false;
-  // Whatever is still on its way for this user is dropped when it arrives.
-  s.session += 1;
-  s.password.clear();
+// What the user at the desk made or opened: the next person must not see, play, export or
+// overwrite it. The page, the criteria, the settings and the rest of the live page stay.
+void forget_user_work(App& app) {
   forget_report(app.reports);
-  // The next person at the desk must not see, play, export or overwrite this user's work.
   app.call.recording_player.reset();
   app.call.open_call.reset();
   app.reports.queue_picker_open = false;
@@ -73,6 +70,17 @@ void logout(App& app) {
   // A call action's answer belongs to the user who asked for it.
   app.live.live_info.clear();
   app.live.live_error.clear();
+}
+}  // namespace
+
+void logout(App& app) {
+  SessionState& s = app.session;
+  if (s.api) start_logout(s.api);
+  s.logged_in = false;
+  // Whatever is still on its way for this user is dropped when it arrives.
+  s.session += 1;
+  s.password.clear();
+  forget_user_work(app);
 }
 
 void accept_certificate(App& app, const std::string& fingerprint) {
@@ -94,8 +102,9 @@ void apply_login_done(App& app, LoginDone& m) {
     return;
   }
   LoginOk& ok = m.result.value();
-  // A different user never sees the previous user's report while the first one loads.
-  if (s.login_user != s.last_user) forget_report(app.reports);
+  // A session that expired keeps its work for the same user's next login; a different user
+  // never sees it (the report while the first one loads, an open form, a call).
+  if (s.login_user != s.last_user) forget_user_work(app);
   s.last_user = s.login_user;
   s.display_name = ok.display_name;
   app.config.company = json_text(member(ok.meta, "company"));
@@ -108,6 +117,9 @@ void apply_login_done(App& app, LoginDone& m) {
   s.meta = std::move(ok.meta);
   s.logged_in = true;
   save_config(app.config);
-  // Only a page with a report runs one.
+  // Only a page with a report runs one; an administration page reads the lists it lost.
   if (is_report_page(app.page)) run_report(app.reports, app.page, s.meta, job_context(app));
+  std::vector<std::string> lists = page_resources(app.page);
+  if (std::any_of(lists.begin(), lists.end(), [&](const std::string& n) { return !app.admin.admin_resources.count(n); }))
+    load_resources(app.admin, job_context(app), lists);
 }

@@ -74,8 +74,12 @@ void wide_area_note_table() {
 
 void end_wide_area() {
   ImGuiWindow* w = ImGui::GetCurrentWindow();
+  // An area scrolled out of the page lays nothing out: its last sizes stand, or the page
+  // would shrink under the pointer and the next click land on another control.
+  const bool laid_out = !w->SkipItems;
   float h = ImGui::GetCursorPosY() - ImGui::GetScrollY() + (w->ScrollbarX ? ImGui::GetStyle().ScrollbarSize : 0.0f);
   ImGui::EndChild();
+  if (!laid_out) return;
   ImGuiStorage* st = ImGui::GetStateStorage();
   keep_size_for_next_frame(st, g_wide_key, h);
   keep_size_for_next_frame(st, g_wide_key + 1, g_wide_width);

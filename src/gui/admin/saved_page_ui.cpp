@@ -8,6 +8,7 @@
 #include "app/admin/saved_page.h"
 #include "gui/admin/admin_pages_ui.h"
 #include "gui/admin/admin_widgets_ui.h"
+#include "gui/admin/form_parts_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
@@ -16,6 +17,8 @@ void saved_page_ui(App& app, Actions& out) {
   admin_space(6);
   const Json items = extract_reply_items(admin_resource(app.admin, "saved"));
   const std::vector<SavedRow> rows = saved_rows(items, app.session.meta);
+  // Wider than the page at the smallest window: it scrolls sideways on its own.
+  begin_wide_area("saved_area");
   if (begin_admin_list("saved_grid", SAVED_HEADERS)) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const SavedRow& r = rows[i];
@@ -36,8 +39,10 @@ void saved_page_ui(App& app, Actions& out) {
       }
       ImGui::PopID();
     }
+    wide_area_note_table();
     end_admin_list();
   }
+  end_wide_area();
   if (rows.empty()) label_colored(SAVED_EMPTY, colors::secondary);
   admin_space(6);
   FontScope bold(FontFamily::Bold, 14);

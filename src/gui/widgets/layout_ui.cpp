@@ -146,8 +146,9 @@ void layout_table_cell(std::string_view text) {
   const ImGuiTable* table = ImGui::GetCurrentTable();
   const ImGuiTableColumn& column = table->Columns[table->CurrentColumn];
   const int row = t->row ? *t->row : ImGui::TableGetRowIndex() - t->header_rows;
-  layout_cell(t->name, row, table->CurrentColumn, "", text, false, column.MinX, ImGui::GetItemRectMin().y,
-              column.MaxX, ImGui::GetItemRectMax().y);
+  // Inside the cell's padding: the outer columns' padding lies beyond what the table scrolls to.
+  layout_cell(t->name, row, table->CurrentColumn, "", text, false, column.WorkMinX, ImGui::GetItemRectMin().y,
+              std::max(column.WorkMinX, column.WorkMaxX), ImGui::GetItemRectMax().y);
 }
 
 void layout_frame_done(int window_x, int window_y, int width, int height) {
@@ -163,7 +164,8 @@ void layout_frame_done(int window_x, int window_y, int width, int height) {
   for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
     if (!w->Active || w->Hidden) continue;
     nlohmann::json line{{"kind", "window"}, {"name", w->Name}, {"root", w->RootWindow ? w->RootWindow->Name : w->Name},
-                        {"rect", rect_json(w->Rect())}, {"tooltip", (w->Flags & ImGuiWindowFlags_Tooltip) != 0}};
+                        {"rect", rect_json(w->Rect())}, {"tooltip", (w->Flags & ImGuiWindowFlags_Tooltip) != 0},
+                        {"scroll", {w->Scroll.x, w->Scroll.y}}, {"scroll_max", {w->ScrollMax.x, w->ScrollMax.y}}};
     if (w->HasCloseButton && !(w->Flags & ImGuiWindowFlags_NoTitleBar)) {
       // Where ImGui puts the title bar's close button: at the right, one font size square.
       const ImRect bar = w->TitleBarRect();

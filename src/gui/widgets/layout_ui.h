@@ -6,11 +6,12 @@
 //   {"kind":"frame","x":..,"y":..,"w":..,"h":..,"mouse":[x,y]|null}
 //                                                       the window's client area on the screen,
 //                                                       and the pointer as the toolkit has it
-//   {"kind":"window","name":..,"root":..,"rect":[x0,y0,x1,y1],"tooltip":bool,"close":[..]}
-//                                                       ("close": its title bar's close button)
+//   {"kind":"window","name":..,"root":..,"rect":[x0,y0,x1,y1],"tooltip":bool,"close":[..],
+//    "scroll":[x,y],"scroll_max":[x,y]}               ("close": its title bar's close button;
+//                                                       a window scrolls up to scroll_max)
 //                                                       ImGui windows, back to front
 //   {"kind":"button"|"check"|"radio"|"input"|"password"|"combo"|"select"|"tile"|"arrow"|"slider"|"drag"
-//          |"date"|"group"|"label",
+//          |"date"|"group"|"label"|"spinner",
 //    "name":..,"text":..,"window":..,"root":..,"rect":[..],"visible":[..]|null,
 //    "id":..,"disabled":bool,"hovered":bool,"active":bool[,"table":..,"row":..,"col":..]}
 //                                                       a control (name: its label or id;

@@ -142,7 +142,7 @@ TableEvent show_table(const Table& t, bool hide_title) {
   ImVec2 outer(0, 0);
   if (t.call_list) {
     flags |= ImGuiTableFlags_ScrollY;
-    outer = ImVec2(scroll_x ? avail : 0, call_list_height(shown) + bar + 2);
+    outer = ImVec2(scroll_x ? avail : 0, call_list_height(shown, ImGui::GetCurrentWindow()->InnerRect.GetHeight()) + bar + 2);
   }
   if (scroll_x) {
     // Too wide for the page: the grid scrolls sideways, at its full height unless a call list.

@@ -56,6 +56,7 @@ void spinner(float radius) {
   float h = ImGui::GetFrameHeight();
   ImVec2 c(pos.x + radius + 2, pos.y + h * 0.5f);
   ImGui::Dummy(ImVec2(radius * 2 + 4, h));
+  layout_item("spinner", "spinner");  // tests wait for work to end by its going
   float t = static_cast<float>(ImGui::GetTime());
   ImDrawList* dl = ImGui::GetWindowDrawList();
   float start = t * 6.0f;

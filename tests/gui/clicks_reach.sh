@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Every control within reach at the smallest window: the real program against the companion
+# server, its window made 980 x 600 as a user would drag it, then on every page (each report
+# page, the ring groups, the live view, the wallboard, each administration page with its form
+# open) every control and table header the page drew is brought whole into view with the
+# mouse wheels alone (sideways with the horizontal wheel) and hovered by the pointer.
+# On the wallboard, full screen by its own button and back, with no window manager and then
+# with one: the picture fills the window each time, its foot at the bottom.
+set -euo pipefail
+if [ -z "${IN_XVFB:-}" ]; then
+  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+fi
+out=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true; rm -rf "$out"' EXIT
+. "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
+. "$SOURCE_DIR/tests/gui/clicks/common.sh"
+
+start_server "$out"
+start_program "$out"
+login_real maria secret
+
+# The window at its minimum, resized from outside as a window manager would.
+xdotool windowsize "$XWIN" 980 600
+sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "980 600" ]; }
+wait_until sized || fail "the window did not become 980 x 600: $(clickpy frame)"
+reach() { clickpy reach-all "$1" >/dev/null || fail "on the page '$page'"; }
+
+page="top bar and navigation"
+reach top
+reach nav
+
+# Each page once its content is drawn: no spinner left.
+open_page() {
+  page=$1
+  nav "$page"
+  wait_control "$2"
+  wait_gone spinner --kind spinner
+}
+for page in "Πίνακας ελέγχου" "Σύνοψη" "Ανά τμήμα" "Ανά agent" "Επίπεδο εξυπηρέτησης" \
+  "Σύνοψη ομάδων" "Κλήσεις ομάδων" "Ανά μέλος ομάδας" "Αναπάντητοι (ομάδες)" "Κίνηση" \
+  "Απαντημένες κλήσεις" "Αναπάντητες κλήσεις" "Αναπάντητοι καλούντες" "Χαμένες ανά agent" \
+  "Απευθείας εισερχόμενες" "Εξερχόμενες" "Παύσεις agents"; do
+  open_page "$page" "Εμφάνιση"
+  reach central
+done
+
+# The live pages, with the snapshot drawn.
+open_page "Ζωντανή εικόνα" "⏸ Παύση##pause"
+reach central
+open_page "Πίνακας τμημάτων" "⛶ Πλήρης οθόνη"
+reach central
+
+# Full screen by the page's own button and back by Escape (no window manager), then by its
+# button again and back by the other one under openbox: each time the window has the size it
+# should and the picture fills it (no strip of nothing at its foot, the navigation's foot at
+# the bottom of a window with its top bar).
+fills() {  # fills NAME W H [PNG_CHECK ARGS...]
+  local name=$1 w=$2 h=$3
+  shift 3
+  sized_as() {
+    [ "$(xwininfo -id "$XWIN" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}')" = "${w}x$h" ] &&
+      [ "$(clickpy frame | cut -d' ' -f3-4)" = "$w $h" ]
+  }
+  wait_until sized_as || fail "$name: the window is $(xwininfo -id "$XWIN" | grep -E 'Width|Height' | tr -d ' \n'), the frame $(clickpy frame)"
+  wait_window_shot "$out/$name.png" "$XWIN" --size "${w}x$h" --color-max 0 $((h - 30)) "$w" "$h" 0 0 0 12 0 "$@" ||
+    fail "$name: the picture does not fill the window"
+}
+windowed_checks=(--pixel 5 5 28 92 171 --pixel 5 $((600 - 5)) 244 246 249 8)
+full_checks=(--color-max 0 0 1920 40 28 92 171 0 0)
+click "⛶ Πλήρης οθόνη"
+wait_control "✕ Έξοδος (Esc)"
+fills full_alone 1920 1080 "${full_checks[@]}"
+press Escape
+wait_control "⛶ Πλήρης οθόνη"
+fills back_alone 980 600 "${windowed_checks[@]}"
+openbox --sm-disable 2>/dev/null &
+wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until wm_ready || fail "openbox did not start"
+click "⛶ Πλήρης οθόνη"
+wait_control "✕ Έξοδος (Esc)"
+fills full_wm 1920 1080 "${full_checks[@]}"
+click "✕ Έξοδος (Esc)"
+wait_control "⛶ Πλήρης οθόνη"
+fills back_wm 980 600 "${windowed_checks[@]}"
+
+# The administration pages, each with its form open on its first record (so with the delete
+# button) where it has one; the e-mail page on each of its tabs.
+with_form() {  # with_form BUTTON: the page's form opened by its first BUTTON, reached, closed
+  click "$1" --nth 0
+  wait_control "Άκυρο" --kind button
+  page="$page, its form"
+  reach central
+  click "Άκυρο" --kind button
+  wait_gone "Άκυρο" --kind button
+}
+open_page "Αποθηκευμένες αναφορές" "+ Νέα αναφορά (οδηγός)"
+reach central
+open_page "Αποστολές email" "+ Νέο πρόγραμμα"
+reach central
+with_form "Επεξεργασία"
+click "Πρότυπα email" --kind select
+page="Πρότυπα email"
+wait_control "+ Νέο πρότυπο"
+reach central
+with_form "Επεξεργασία"
+click "Ιστορικό αποστολών" --kind select
+page="Ιστορικό αποστολών"
+wait_gone "+ Νέο πρότυπο"
+reach central
+open_page "Βάρδιες" "+ Νέα βάρδια"
+reach central
+with_form "Επεξεργασία"
+open_page "Χρήστες" "+ Νέος χρήστης"
+reach central
+with_form "Επεξεργασία"
+open_page "Αρχείο ενεργειών" "⟳ Ανανέωση"
+reach central
+open_page "Ρυθμίσεις" "Αποθήκευση"
+reach central
+echo "reach ok"
