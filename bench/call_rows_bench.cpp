@@ -77,7 +77,7 @@ std::string answered_reply(int n) {
 void BM_ParseReply(benchmark::State& state) {
   const std::string text = answered_reply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    Json reply = Json::parse(text);
+    CompactJson reply = compact_json_or_null(text);
     benchmark::DoNotOptimize(reply);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,7 +91,7 @@ struct BuildMemory {
 
 // Peak heap bytes live during one build, and the allocations it made, per row; the rows
 // themselves are still held at the peak.
-BuildMemory measure_build(const Json& calls) {
+BuildMemory measure_build(JsonRef calls) {
   g_live.store(0);
   g_peak.store(0);
   g_allocs.store(0);
@@ -107,8 +107,8 @@ BuildMemory measure_build(const Json& calls) {
 }
 
 void BM_BuildAnsweredRows(benchmark::State& state) {
-  const Json reply = Json::parse(answered_reply(static_cast<int>(state.range(0))));
-  const Json& calls = list(reply, "calls");
+  const CompactJson reply = compact_json_or_null(answered_reply(static_cast<int>(state.range(0))));
+  JsonRef calls = list(reply, "calls");
   for (auto _ : state) {
     auto rows = build_answered_call_rows(calls, kQueues);
     benchmark::DoNotOptimize(rows);

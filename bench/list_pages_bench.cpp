@@ -83,18 +83,18 @@ std::string by_agent_reply() {
   return r.dump();
 }
 
-using PageBuilder = std::vector<ViewBlock> (*)(const Json&, std::string_view);
+using PageBuilder = std::vector<ViewBlock> (*)(JsonRef, std::string_view);
 
 void run_parse(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
-    Json reply = Json::parse(text);
+    CompactJson reply = compact_json_or_null(text);
     benchmark::DoNotOptimize(reply);
   }
   state.counters["reply_bytes"] = static_cast<double>(text.size());
 }
 
 void run_search(benchmark::State& state, const std::string& text, PageBuilder build) {
-  const Json reply = Json::parse(text);
+  const CompactJson reply = compact_json_or_null(text);
   for (auto _ : state) {
     auto blocks = build(reply, kSearch);
     benchmark::DoNotOptimize(blocks);
@@ -120,7 +120,7 @@ const std::string& by_agent_text() {
 
 // The page built without a search and indexed: what a new reply costs once.
 void run_keep(benchmark::State& state, const std::string& text, PageBuilder build) {
-  const Json reply = Json::parse(text);
+  const CompactJson reply = compact_json_or_null(text);
   for (auto _ : state) {
     auto blocks = build(reply, "");
     ViewSearchIndex index = index_view(blocks);
@@ -133,7 +133,7 @@ void run_keep(benchmark::State& state, const std::string& text, PageBuilder buil
 // widths). The typed texts take turns so that no keystroke narrows the one before: each
 // searches every row, the worst case.
 void run_keystroke(benchmark::State& state, const std::string& text, PageBuilder build) {
-  const Json reply = Json::parse(text);
+  const CompactJson reply = compact_json_or_null(text);
   auto blocks = build(reply, "");
   const ViewSearchIndex index = index_view(blocks);
   ViewState view_state = initial_view_state(index);
@@ -148,7 +148,7 @@ void run_keystroke(benchmark::State& state, const std::string& text, PageBuilder
 // Typing "Ζαχα" letter by letter, then clearing: five keystrokes per iteration, the
 // longer ones narrowing the matches of the one before.
 void run_typing(benchmark::State& state, const std::string& text, PageBuilder build) {
-  const Json reply = Json::parse(text);
+  const CompactJson reply = compact_json_or_null(text);
   auto blocks = build(reply, "");
   const ViewSearchIndex index = index_view(blocks);
   ViewState view_state = initial_view_state(index);
@@ -162,7 +162,7 @@ void run_typing(benchmark::State& state, const std::string& text, PageBuilder bu
 // A reply arriving with its page made on the report worker: what is left for the
 // interface thread (the page taken over; a search typed meanwhile goes to the view worker).
 void run_arrival(benchmark::State& state, const std::string& text, Page page) {
-  const auto reply = share_reply(Json::parse(text));
+  const auto reply = share_reply(compact_json_or_null(text));
   ReportState r;
   for (auto _ : state) {
     state.PauseTiming();
@@ -181,7 +181,7 @@ void run_memory(benchmark::State& state, const std::string& text, PageBuilder bu
   double reply_b = 0, page_b = 0, index_b = 0;
   for (auto _ : state) {
     const std::size_t h0 = heap_bytes();
-    Json reply = Json::parse(text);
+    CompactJson reply = compact_json_or_null(text);
     const std::size_t h1 = heap_bytes();
     auto blocks = build(reply, "");
     const std::size_t h2 = heap_bytes();
@@ -199,7 +199,7 @@ void run_memory(benchmark::State& state, const std::string& text, PageBuilder bu
 
 void BM_ByAgent_Parse(benchmark::State& state) { run_parse(state, by_agent_text()); }
 void BM_ByAgent_Build(benchmark::State& state) {
-  const Json reply = Json::parse(by_agent_text());
+  const CompactJson reply = compact_json_or_null(by_agent_text());
   for (auto _ : state) {
     auto blocks = build_by_agent_page(reply);
     benchmark::DoNotOptimize(blocks);

@@ -64,13 +64,13 @@ struct Figure {
 };
 
 struct BigPage {
-  std::shared_ptr<const Json> reply;
+  std::shared_ptr<const CompactJson> reply;
   PreparedView prepared;
 };
 
 BigPage make_page(const std::string& text, Page page) {
   BigPage p;
-  p.reply = share_reply(Json::parse(text));
+  p.reply = share_reply(compact_json_or_null(text));
   p.prepared = prepare_view(page, *p.reply, true, TrafficGrouping::Hour);
   return p;
 }
@@ -282,7 +282,7 @@ int main(int argc, char** argv) {
         copy.view = list.prepared.view;
         copy.index = index_view(copy.view);
         // Arrives as the report worker sends it: the reply and its page made.
-        r.loaded_report = LoadedReport{share_reply(Json(*list.reply)), Page::AnsweredList, "", Json::object()};
+        r.loaded_report = LoadedReport{share_reply(CompactJson(*list.reply)), Page::AnsweredList, "", Json::object()};
         frame.push_back(interface_cost(r, [&] { adopt_report_view(r, std::move(copy)); }).frame_ms);
       }
       (searched ? f_reply_search : f_reply).value.push_back(median(frame));

@@ -92,7 +92,7 @@ const std::string& reply_text() {
 void BM_ParseMonthReply(benchmark::State& state) {
   const std::string& text = reply_text();
   for (auto _ : state) {
-    Json j = Json::parse(text, nullptr, false);
+    CompactJson j = compact_json_or_null(text);
     benchmark::DoNotOptimize(j);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -100,7 +100,7 @@ void BM_ParseMonthReply(benchmark::State& state) {
 BENCHMARK(BM_ParseMonthReply)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMonthSummary(benchmark::State& state) {
-  const Json reply = Json::parse(reply_text(), nullptr, false);
+  const CompactJson reply = compact_json_or_null(reply_text());
   for (auto _ : state) {
     auto blocks = build_summary_page(reply);
     benchmark::DoNotOptimize(blocks);

@@ -23,7 +23,7 @@ using bench_replies::answered_reply;
 constexpr int kCalls = 100000;
 
 const std::vector<ViewBlock>& view() {
-  static const std::vector<ViewBlock> v = build_answered_list_page(Json::parse(answered_reply(kCalls)), "");
+  static const std::vector<ViewBlock> v = build_answered_list_page(compact_json_or_null(answered_reply(kCalls)), "");
   return v;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 // "{id} - {name}", or the id alone when the row has no name text.
-std::string extension_label(const Json& row, std::string_view id_key) {
+std::string extension_label(JsonRef row, std::string_view id_key) {
   std::string label = json_text(member(row, id_key));
   std::string name = text(row, "name");
   if (!name.empty()) label += " - " + name;
@@ -16,14 +16,14 @@ std::string extension_label(const Json& row, std::string_view id_key) {
 }
 }  // namespace
 
-Table build_per_agent_table(const Json& reply) {
+Table build_per_agent_table(JsonRef reply) {
   double base = num(member(reply, "kpis"), "ans");
   Table t = new_table("per_agent", "Ανά εσωτερικό",
                       {"Εσωτερικό", "Απαντ.", "% του συνόλου", "Κουδούνισαν", "% απάντ.", "Χωρίς απάντ.",
                        "…και χάθηκαν", "Αναμ. καλούντα", "Μέση διάρκ.", "Μέγ. διάρκ.", "Συν. ομιλίας",
                        "Έκλεισε ο agent"});
   t.first_col_width = 230.0f;
-  for (const Json& r : list(reply, "per_agent")) {
+  for (JsonRef r : list(reply, "per_agent")) {
     double answered = num(r, "answered"), offered = num(r, "offered");
     if (answered == 0.0 && offered == 0.0) continue;
     Cell lost = count_cell(num(r, "rna_lost"));
@@ -38,13 +38,13 @@ Table build_per_agent_table(const Json& reply) {
   return t;
 }
 
-std::optional<Table> workload_table(std::span<const Json> rows, std::string_view id_key, std::string_view talk_key) {
+std::optional<Table> workload_table(JsonRef rows, std::string_view id_key, std::string_view talk_key) {
   Table t = new_table("workload", "Εισερχόμενες + εξερχόμενες ανά εσωτερικό",
                       {"Εσωτερικό", "Εισερχ. απαντ.", "Ομιλία εισερχ.", "Εξερχόμενες", "Απαντ. εξερχ.",
                        "Ομιλία εξερχ.", "Ομιλία σύνολο"});
   t.first_col_width = 230.0f;
   double sa = 0, sti = 0, so = 0, soa = 0, sto = 0;
-  for (const Json& r : rows) {
+  for (JsonRef r : rows) {
     double a = num(r, "answered"), ti = num(r, talk_key), o = num(r, "out_n"), oa = num(r, "out_ans"),
            to = num(r, "out_talk");
     if (a == 0.0 && o == 0.0) continue;

@@ -5,14 +5,14 @@
 #include <span>
 #include <string_view>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
 // One row per "per_agent" element that was offered or answered a call, most answered
 // first (equal counts keep the reply's order).
-Table build_per_agent_table(const Json& reply);
+Table build_per_agent_table(JsonRef reply);
 
 // One row per element with incoming ("answered") or outgoing ("out_n") calls, labelled by
 // `id_key` and its "name", incoming talk from `talk_key`; longest total talk first, with
 // a "Σύνολο" totals row. None when no row is kept or no outgoing call was made.
-std::optional<Table> workload_table(std::span<const Json> rows, std::string_view id_key, std::string_view talk_key);
+std::optional<Table> workload_table(JsonRef rows, std::string_view id_key, std::string_view talk_key);

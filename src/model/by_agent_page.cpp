@@ -10,8 +10,8 @@
 #include "model/table_helpers.h"
 
 namespace {
-bool answered_some(const Json& row) {
-  const Json& a = member(row, "answered");
+bool answered_some(JsonRef row) {
+  JsonRef a = member(row, "answered");
   return is_number(a) && as_num(a) > 0.0;
 }
 
@@ -34,12 +34,12 @@ void trim_hours(Table& t) {
 }
 }  // namespace
 
-std::vector<Json> keep_answered_rows(std::vector<Json> rows) {
-  std::erase_if(rows, [](const Json& r) { return !answered_some(r); });
+std::vector<JsonRef> keep_answered_rows(std::vector<JsonRef> rows) {
+  std::erase_if(rows, [](JsonRef r) { return !answered_some(r); });
   return rows;
 }
 
-Table build_agent_matrix_table(const Json& reply, std::string id, std::string title, std::string_view row_key,
+Table build_agent_matrix_table(JsonRef reply, std::string id, std::string title, std::string_view row_key,
                                const std::vector<ColumnKey>& columns) {
   std::vector<std::string> headers{"Εσωτερικό"};
   headers.reserve(columns.size() + 2);
@@ -49,19 +49,19 @@ Table build_agent_matrix_table(const Json& reply, std::string id, std::string ti
   t.heat = true;
   t.first_col_width = 230.0f;
 
-  // Pointers into the reply: the same rows and order as filtering a copy, without the copy.
-  std::vector<const Json*> rows;
+  // Values of the reply: the same rows and order as filtering a copy, without the copy.
+  std::vector<JsonRef> rows;
   for (const auto& r : list(reply, "per_agent")) {
-    if (answered_some(r)) rows.push_back(&r);
+    if (answered_some(r)) rows.push_back(r);
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const Json* a, const Json* b) { return answered_before(*a, *b); });
+  std::stable_sort(rows.begin(), rows.end(), [](JsonRef a, JsonRef b) { return answered_before(a, b); });
 
   std::vector<double> totals(columns.size(), 0.0);
-  for (const Json* r : rows) {
+  for (JsonRef r : rows) {
     Row row;
     row.reserve(columns.size() + 2);
-    row.push_back(text_cell(join_dash(member(*r, "agent"), member(*r, "name"))));
-    const Json& cells = member(*r, row_key);
+    row.push_back(text_cell(join_dash(member(r, "agent"), member(r, "name"))));
+    JsonRef cells = member(r, row_key);
     double sum = 0.0;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const double v = num(cells, columns[i].first);
@@ -76,7 +76,7 @@ Table build_agent_matrix_table(const Json& reply, std::string id, std::string ti
   return t;
 }
 
-std::vector<ViewBlock> build_by_agent_page(const Json& reply) {
+std::vector<ViewBlock> build_by_agent_page(JsonRef reply) {
   Table per_agent = build_per_agent_table(reply);
   Chart chart;
   chart.id = "agents";
@@ -99,7 +99,7 @@ std::vector<ViewBlock> build_by_agent_page(const Json& reply) {
   blocks.push_back(ChartBlock{std::move(chart)});
   blocks.push_back(TableBlock{std::move(per_agent)});
   blocks.push_back(NoteBlock{std::string(kAnsweredNote)});
-  if (auto workload = workload_table(list(reply, "per_agent").get_ref<const Json::array_t&>(), "agent", "total_talk")) {
+  if (auto workload = workload_table(list(reply, "per_agent"), "agent", "total_talk")) {
     blocks.push_back(TableBlock{std::move(*workload)});
     blocks.push_back(NoteBlock{std::string(kWorkloadNote)});
   }

@@ -21,12 +21,12 @@ Cell unanswered_share_cell(double un, double n) {
 }
 
 // Extensions that answered for any listed department, in (length, bytes) order.
-std::vector<std::string> answering_extensions(const Json& queue_agent, const QueueNames& queues) {
+std::vector<std::string> answering_extensions(JsonRef queue_agent, const QueueNames& queues) {
   std::vector<std::string> exts;
   std::set<std::string> seen;
   for (const auto& [id, name] : queues) {
     for (const auto& [ext, v] : obj(queue_agent, id).items()) {
-      if (seen.insert(ext).second) exts.push_back(ext);
+      if (seen.insert(std::string(ext)).second) exts.emplace_back(ext);
     }
   }
   std::stable_sort(exts.begin(), exts.end(), numeric_string_less);
@@ -34,7 +34,7 @@ std::vector<std::string> answering_extensions(const Json& queue_agent, const Que
 }
 }  // namespace
 
-std::vector<ViewBlock> build_by_queue_page(const Json& reply) {
+std::vector<ViewBlock> build_by_queue_page(JsonRef reply) {
   const QueueNames queues = queue_names_of(member(reply, "queues"));
   std::vector<ViewBlock> blocks;
   blocks.reserve(7);
@@ -50,17 +50,17 @@ std::vector<ViewBlock> build_by_queue_page(const Json& reply) {
   Table calls = new_table("queue_day", "Κλήσεις ανά τμήμα και ημέρα", headers);
   calls.heat = true;
   Table share = new_table("queue_day_un", "% αναπάντητων ανά τμήμα και ημέρα", headers);
-  const Json& queue_day = member(reply, "queue_day");
+  JsonRef queue_day = member(reply, "queue_day");
   std::vector<double> day_totals(days.size(), 0.0);
   for (const auto& [id, name] : queues) {
     const std::string label = label_with_name(id, queues);
     Row crow{text_cell(label)}, srow{text_cell(label)};
     crow.reserve(days.size() + 2);
     srow.reserve(days.size() + 2);
-    const Json& per_day = obj(queue_day, id);
+    JsonRef per_day = obj(queue_day, id);
     double n_sum = 0.0, un_sum = 0.0;
     for (std::size_t i = 0; i < days.size(); ++i) {
-      const Json& pair = as_list(member(per_day, days[i]));
+      JsonRef pair = as_list(member(per_day, days[i]));
       const double n = pair.size() > 0 ? as_num(pair[0]) : 0.0;
       const double un = pair.size() > 1 ? as_num(pair[1]) : 0.0;
       day_totals[i] += n;
@@ -76,7 +76,7 @@ std::vector<ViewBlock> build_by_queue_page(const Json& reply) {
   }
   calls.totals = count_totals_row(day_totals);
 
-  const Json& queue_agent = member(reply, "queue_agent");
+  JsonRef queue_agent = member(reply, "queue_agent");
   const std::vector<std::string> exts = answering_extensions(queue_agent, queues);
   std::vector<std::string> agent_headers{"Τμήμα"};
   agent_headers.insert(agent_headers.end(), exts.begin(), exts.end());
@@ -86,7 +86,7 @@ std::vector<ViewBlock> build_by_queue_page(const Json& reply) {
   for (const auto& [id, name] : queues) {
     Row row{text_cell(label_with_name(id, queues))};
     row.reserve(exts.size() + 2);
-    const Json& per_ext = obj(queue_agent, id);
+    JsonRef per_ext = obj(queue_agent, id);
     double sum = 0.0;
     for (const auto& ext : exts) {
       const double v = num(per_ext, ext);

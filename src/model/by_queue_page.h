@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
-std::vector<ViewBlock> build_by_queue_page(const Json& reply);
+std::vector<ViewBlock> build_by_queue_page(JsonRef reply);

@@ -5,19 +5,20 @@
 #include "model/report_texts.h"
 #include "model/table_helpers.h"
 
-Cell call_time_cell(const Json& record) {
-  const Json& t = member(record, "t");
+Cell call_time_cell(JsonRef record) {
+  JsonRef t = member(record, "t");
   // A text is read in place: this runs once per call of a list on every search keystroke.
-  Cell c = t.is_string() ? format_call_time(t.get_ref<const std::string&>()) : format_call_time(json_text(t));
+  Cell c = t.is_string() ? format_call_time(t.str()) : format_call_time(json_text(t));
   c.link = json_text(member(record, "linkedid"));
   return c;
 }
 
+Cell duration_cell(JsonRef v) { return duration_cell(as_num(v)); }
 Cell duration_cell(const Json& v) { return duration_cell(as_num(v)); }
 
-Cell count_cell(const Json& v) { return count_cell(as_num(v)); }
+Cell count_cell(JsonRef v) { return count_cell(as_num(v)); }
 
-std::string list_text(const Json& v) {
+std::string list_text(JsonRef v) {
   std::string out;
   if (!v.is_array()) return out;
   bool first = true;
@@ -37,8 +38,8 @@ Cell flagged_text(std::string text, bool bad) {
 }
 }  // namespace
 
-std::vector<Row> build_direct_call_rows(const Json& records) {
-  const Json& list = as_list(records);
+std::vector<Row> build_direct_call_rows(JsonRef records) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {
@@ -62,8 +63,8 @@ std::vector<Row> build_direct_call_rows(const Json& records) {
   return rows;
 }
 
-std::vector<Row> build_outgoing_call_rows(const Json& records) {
-  const Json& list = as_list(records);
+std::vector<Row> build_outgoing_call_rows(JsonRef records) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {

@@ -51,13 +51,13 @@ std::string_view exit_cause_label(ExitCause cause) {
 }
 
 namespace {
-Cell department_cell(const Json& r, const QueueNames& queue_names) {
-  const Json& q = member(r, "queue");
-  if (q.is_string()) return text_cell(label_with_name(q.get_ref<const std::string&>(), queue_names));
+Cell department_cell(JsonRef r, const QueueNames& queue_names) {
+  JsonRef q = member(r, "queue");
+  if (q.is_string()) return text_cell(label_with_name(q.str(), queue_names));
   return text_cell(label_with_name(json_text(q), queue_names));
 }
 
-Cell lost_outcome_cell(const Json& r) {
+Cell lost_outcome_cell(JsonRef r) {
   if (flag(r, "lost")) {
     Cell c = text_cell("✕ Χάθηκε");
     c.bad = true;
@@ -67,8 +67,8 @@ Cell lost_outcome_cell(const Json& r) {
 }
 
 // A callback wins over a later answer; the record is counted once, under what is shown.
-Cell afterwards_cell(const Json& r, UnansweredTally& tally) {
-  const Json& callback = member(r, "callback");
+Cell afterwards_cell(JsonRef r, UnansweredTally& tally) {
+  JsonRef callback = member(r, "callback");
   if (!callback.is_null()) {
     ++tally.called_back;
     std::string text = "↻ Επανάκληση " + fmt_short_datetime(json_text(member(callback, "t"))) + " από " +
@@ -78,7 +78,7 @@ Cell afterwards_cell(const Json& r, UnansweredTally& tally) {
     c.good = true;
     return c;
   }
-  const Json& later = member(r, "later");
+  JsonRef later = member(r, "later");
   if (!later.is_null()) {
     ++tally.answered_later;
     Cell c = text_cell("✓ Ξανακάλεσε, απαντήθηκε " + fmt_short_datetime(json_text(member(later, "t"))) + " (" +
@@ -93,8 +93,8 @@ Cell afterwards_cell(const Json& r, UnansweredTally& tally) {
 }
 }  // namespace
 
-std::vector<Row> build_answered_call_rows(const Json& records, const QueueNames& queue_names) {
-  const Json& list = as_list(records);
+std::vector<Row> build_answered_call_rows(JsonRef records, const QueueNames& queue_names) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {
@@ -113,8 +113,8 @@ std::vector<Row> build_answered_call_rows(const Json& records, const QueueNames&
   return rows;
 }
 
-std::vector<Row> build_lost_call_rows(const Json& records, const QueueNames& queue_names) {
-  const Json& list = as_list(records);
+std::vector<Row> build_lost_call_rows(JsonRef records, const QueueNames& queue_names) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {
@@ -132,9 +132,9 @@ std::vector<Row> build_lost_call_rows(const Json& records, const QueueNames& que
   return rows;
 }
 
-std::vector<Row> build_unanswered_call_rows(const Json& records, const QueueNames& queue_names,
+std::vector<Row> build_unanswered_call_rows(JsonRef records, const QueueNames& queue_names,
                                             UnansweredTally& tally) {
-  const Json& list = as_list(records);
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {

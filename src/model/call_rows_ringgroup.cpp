@@ -6,13 +6,13 @@
 #include "model/table_helpers.h"
 
 namespace {
-std::string group_label(const Json& r) {
+std::string group_label(JsonRef r) {
   std::string g = json_text(member(r, "group"));
   if (g.empty()) return "?";
   return g + " - " + json_text(member(r, "group_name"));
 }
 
-Cell rg_result_cell(const Json& r) {
+Cell rg_result_cell(JsonRef r) {
   if (!flag(r, "answered")) {
     Cell c = text_cell("✕ Αναπάντητη");
     c.bad = true;
@@ -28,15 +28,15 @@ Cell rg_result_cell(const Json& r) {
 }
 
 // A callback wins over a later answer.
-Cell rg_status_cell(const Json& r) {
-  const Json& callback = member(r, "callback");
+Cell rg_status_cell(JsonRef r) {
+  JsonRef callback = member(r, "callback");
   if (!callback.is_null()) {
     Cell c = text_cell("↻ Επανάκληση " + fmt_short_datetime(json_text(member(callback, "t"))) + " από " +
                        json_text(member(callback, "ext")));
     c.good = true;
     return c;
   }
-  const Json& later = member(r, "later");
+  JsonRef later = member(r, "later");
   if (!later.is_null()) {
     Cell c = text_cell("✓ Απαντήθηκε " + fmt_short_datetime(json_text(later)));
     c.good = true;
@@ -48,8 +48,8 @@ Cell rg_status_cell(const Json& r) {
 }
 }  // namespace
 
-std::vector<Row> build_rg_call_rows(const Json& records) {
-  const Json& list = as_list(records);
+std::vector<Row> build_rg_call_rows(JsonRef records) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {
@@ -69,8 +69,8 @@ std::vector<Row> build_rg_call_rows(const Json& records) {
   return rows;
 }
 
-std::vector<Row> build_rg_missed_rows(const Json& records) {
-  const Json& list = as_list(records);
+std::vector<Row> build_rg_missed_rows(JsonRef records) {
+  JsonRef list = as_list(records);
   std::vector<Row> rows;
   rows.reserve(list.size());
   for (const auto& r : list) {

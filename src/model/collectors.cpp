@@ -14,24 +14,24 @@ auto map_rows(const Rows& rows, F f) {
   return out;
 }
 
-std::string key_text(const Json& row, std::string_view key) { return json_text(member(row, key)); }
+std::string key_text(JsonRef row, std::string_view key) { return json_text(member(row, key)); }
 
-std::vector<std::string> texts_of(const Json& rows, std::string_view key) {
-  return map_rows(as_list(rows), [&](const Json& r) { return key_text(r, key); });
+std::vector<std::string> texts_of(JsonRef rows, std::string_view key) {
+  return map_rows(as_list(rows), [&](JsonRef r) { return key_text(r, key); });
 }
 
-std::vector<double> numbers_of(const Json& rows, std::string_view key) {
-  return map_rows(as_list(rows), [&](const Json& r) { return num(r, key); });
+std::vector<double> numbers_of(JsonRef rows, std::string_view key) {
+  return map_rows(as_list(rows), [&](JsonRef r) { return num(r, key); });
 }
 
 std::vector<double> numbers_of(const JsonRowRefs& rows, std::string_view key) {
-  return map_rows(rows, [&](const Json* r) { return num(*r, key); });
+  return map_rows(rows, [&](JsonRef r) { return num(r, key); });
 }
 
 // "{a}{sep}{b}" of two members' texts, kept whole when the second is empty.
-std::vector<std::string> joined_texts(const Json& rows, std::string_view a, std::string_view sep,
+std::vector<std::string> joined_texts(JsonRef rows, std::string_view a, std::string_view sep,
                                       std::string_view b) {
-  return map_rows(as_list(rows), [&](const Json& r) {
+  return map_rows(as_list(rows), [&](JsonRef r) {
     std::string s = key_text(r, a);
     s += sep;
     s += key_text(r, b);
@@ -39,7 +39,7 @@ std::vector<std::string> joined_texts(const Json& rows, std::string_view a, std:
   });
 }
 
-std::size_t weekday_of(const Json& row) {
+std::size_t weekday_of(JsonRef row) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(uint_num(row, "key"), 6));
 }
 
@@ -82,59 +82,72 @@ std::string cell_text(const Row& row, std::size_t i) { return i < row.size() ? r
 }  // namespace
 
 namespace {
-std::set<std::string> collect_ids(const Json& rows, std::string_view key) {
+// For a report reply and for the directory lists of "/meta" alike.
+template <typename J>
+std::set<std::string> collect_ids(const J& rows, std::string_view key) {
   std::set<std::string> ids;
   for (const auto& row : as_list(rows)) ids.insert(json_text(member(row, key)));
   return ids;
 }
 }  // namespace
 
+std::set<std::string> collect_queue_ids(JsonRef rows) { return collect_ids(rows, "queue"); }
+std::set<std::string> collect_agent_ids(JsonRef rows) { return collect_ids(rows, "agent"); }
 std::set<std::string> collect_queue_ids(const Json& rows) { return collect_ids(rows, "queue"); }
 std::set<std::string> collect_agent_ids(const Json& rows) { return collect_ids(rows, "agent"); }
 
-std::vector<std::pair<std::string, std::string>> collect_queue_names(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) { return std::make_pair(key_text(r, "queue"), key_text(r, "name")); });
+std::vector<std::pair<std::string, std::string>> collect_queue_names(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) { return std::make_pair(key_text(r, "queue"), key_text(r, "name")); });
 }
 
-QueueNames queue_names_of(const Json& rows) {
+QueueNames queue_names_of(JsonRef rows) {
   QueueNames names;
   for (auto& [id, name] : collect_queue_names(rows)) names.insert_or_assign(std::move(id), std::move(name));
   return names;
 }
 
-std::vector<std::string> collect_dates(const Json& rows) { return texts_of(rows, "date"); }
+std::vector<std::string> collect_dates(JsonRef rows) { return texts_of(rows, "date"); }
 
-std::vector<std::string> collect_day_labels(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) { return day_label(key_text(r, "date")); });
+std::vector<std::string> collect_day_labels(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) { return day_label(key_text(r, "date")); });
 }
 
-std::vector<std::string> collect_hour_labels(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) { return fmt_two_digits(int_num(r, "hour")); });
+std::vector<std::string> collect_hour_labels(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) { return fmt_two_digits(int_num(r, "hour")); });
+}
+std::vector<std::string> collect_hour_labels(const JsonRowRefs& rows) {
+  return map_rows(rows, [](JsonRef r) { return fmt_two_digits(int_num(r, "hour")); });
 }
 
-std::vector<std::string> collect_group_labels(const Json& rows) { return joined_texts(rows, "ext", " - ", "name"); }
-std::vector<std::string> collect_group_names(const Json& rows) { return joined_texts(rows, "ext", " ", "name"); }
-std::vector<std::string> collect_queue_labels(const Json& rows) { return joined_texts(rows, "queue", " - ", "name"); }
+std::vector<std::string> collect_group_labels(JsonRef rows) { return joined_texts(rows, "ext", " - ", "name"); }
+std::vector<std::string> collect_group_names(JsonRef rows) { return joined_texts(rows, "ext", " ", "name"); }
+std::vector<std::string> collect_queue_labels(JsonRef rows) { return joined_texts(rows, "queue", " - ", "name"); }
 
-std::vector<double> series_answered(const Json& rows) { return numbers_of(rows, "ans"); }
-std::vector<double> series_unanswered(const Json& rows) { return numbers_of(rows, "un"); }
-std::vector<double> series_outgoing_answered(const Json& rows) { return numbers_of(rows, "out_ans"); }
-std::vector<double> series_outgoing_unanswered(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) { return num(r, "out_n") - num(r, "out_ans"); });
+std::vector<double> series_answered(JsonRef rows) { return numbers_of(rows, "ans"); }
+std::vector<double> series_unanswered(JsonRef rows) { return numbers_of(rows, "un"); }
+std::vector<double> series_outgoing_answered(JsonRef rows) { return numbers_of(rows, "out_ans"); }
+std::vector<double> series_outgoing_unanswered(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) { return num(r, "out_n") - num(r, "out_ans"); });
+}
+std::vector<double> series_answered(const JsonRowRefs& rows) { return numbers_of(rows, "ans"); }
+std::vector<double> series_unanswered(const JsonRowRefs& rows) { return numbers_of(rows, "un"); }
+std::vector<double> series_outgoing_answered(const JsonRowRefs& rows) { return numbers_of(rows, "out_ans"); }
+std::vector<double> series_outgoing_unanswered(const JsonRowRefs& rows) {
+  return map_rows(rows, [](JsonRef r) { return num(r, "out_n") - num(r, "out_ans"); });
 }
 
 std::vector<std::string> collect_bucket_labels(const JsonRowRefs& rows, TrafficGrouping grouping) {
-  return map_rows(rows, [&](const Json* r) {
+  return map_rows(rows, [&](JsonRef r) {
     switch (grouping) {
       case TrafficGrouping::Hour:
-        return fmt_two_digits(int_num(*r, "key"));
+        return fmt_two_digits(int_num(r, "key"));
       case TrafficGrouping::Weekday:
-        return std::string(WEEKDAY_SHORT[weekday_of(*r)]);
+        return std::string(WEEKDAY_SHORT[weekday_of(r)]);
       case TrafficGrouping::Day:
       case TrafficGrouping::Month:
         break;
     }
-    return format_group_key(grouping, *r);
+    return format_group_key(grouping, r);
   });
 }
 
@@ -142,10 +155,10 @@ std::vector<double> series_traffic_answered(const JsonRowRefs& rows) { return nu
 std::vector<double> series_traffic_unanswered(const JsonRowRefs& rows) { return numbers_of(rows, "un"); }
 
 std::vector<std::uint64_t> collect_traffic_keys(const JsonRowRefs& rows) {
-  return map_rows(rows, [](const Json* r) { return uint_num(*r, "key"); });
+  return map_rows(rows, [](JsonRef r) { return uint_num(r, "key"); });
 }
 
-std::string format_group_key(TrafficGrouping grouping, const Json& row) {
+std::string format_group_key(TrafficGrouping grouping, JsonRef row) {
   switch (grouping) {
     case TrafficGrouping::Hour: {
       std::string h = fmt_two_digits(int_num(row, "key"));
@@ -161,23 +174,23 @@ std::string format_group_key(TrafficGrouping grouping, const Json& row) {
   return {};
 }
 
-std::vector<std::string> collect_key_labels(const std::vector<std::string>& keys, const Json& names) {
+std::vector<std::string> collect_key_labels(const std::vector<std::string>& keys, JsonRef names) {
   return map_rows(keys, [&](const std::string& k) { return k + " " + json_text(member(names, k)); });
 }
 
-std::vector<std::string> collect_queue_list_names(const Json& values, const QueueNames& queue_names) {
-  return map_rows(as_list(values), [&](const Json& v) { return label_with_name(json_text(v), queue_names); });
+std::vector<std::string> collect_queue_list_names(JsonRef values, const QueueNames& queue_names) {
+  return map_rows(as_list(values), [&](JsonRef v) { return label_with_name(json_text(v), queue_names); });
 }
 
-std::vector<LabelledRow> collect_dated_rows(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) { return LabelledRow{dated_label(key_text(r, "date")), &r}; });
+std::vector<LabelledRow> collect_dated_rows(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) { return LabelledRow{dated_label(key_text(r, "date")), r}; });
 }
 
-std::vector<LabelledRow> collect_named_queue_rows(const Json& rows) {
-  return map_rows(as_list(rows), [](const Json& r) {
+std::vector<LabelledRow> collect_named_queue_rows(JsonRef rows) {
+  return map_rows(as_list(rows), [](JsonRef r) {
     std::string id = key_text(r, "queue");
     const QueueNames own{{id, key_text(r, "name")}};
-    return LabelledRow{label_with_name(id, own), &r};
+    return LabelledRow{label_with_name(id, own), r};
   });
 }
 

@@ -16,25 +16,25 @@ Chart bar_chart(std::string id, std::string title, std::vector<std::string> labe
 }
 }  // namespace
 
-Chart build_daily_chart(const Json& reply) {
-  const Json& rows = list(reply, "daily");
+Chart build_daily_chart(JsonRef reply) {
+  JsonRef rows = list(reply, "daily");
   return bar_chart("daily", "Κίνηση ανά ημέρα", collect_day_labels(rows), series_answered(rows),
                    series_unanswered(rows));
 }
 
-Table build_daily_table(const Json& reply) {
+Table build_daily_table(JsonRef reply) {
   return comparison_table("daily_t", "Ανά ημέρα", "Ημέρα", collect_dated_rows(list(reply, "daily")),
                           member(reply, "kpis"));
 }
 
-std::optional<Chart> build_hourly_chart(const Json& reply) {
+std::optional<Chart> build_hourly_chart(JsonRef reply) {
   auto rows = busy_rows(list(reply, "hourly"), has_calls);
   if (!rows) return std::nullopt;
   return bar_chart("hourly", "Κίνηση ανά ώρα", collect_hour_labels(*rows), series_answered(*rows),
                    series_unanswered(*rows));
 }
 
-std::optional<Chart> outgoing_hourly_chart(const Json& reply) {
+std::optional<Chart> outgoing_hourly_chart(JsonRef reply) {
   auto rows = busy_rows(list(reply, "hourly"), has_outgoing);
   if (!rows) return std::nullopt;
   return bar_chart("out_hourly", "Εξερχόμενες ανά ώρα", collect_hour_labels(*rows), series_outgoing_answered(*rows),

@@ -28,8 +28,8 @@ Row summary_row(std::string label, double calls, double answered, double talk) {
 }
 }  // namespace
 
-std::vector<ViewBlock> build_direct_page(const Json& reply, std::string_view search) {
-  const Json& calls = list(reply, "calls");
+std::vector<ViewBlock> build_direct_page(JsonRef reply, std::string_view search) {
+  JsonRef calls = list(reply, "calls");
   const double n = static_cast<double>(calls.size());
 
   // Per extension that the call rang at; the totals count calls, not extensions.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
-std::vector<ViewBlock> build_direct_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_direct_page(JsonRef reply, std::string_view search);

@@ -14,6 +14,12 @@ std::string json_text(const Json& v) {
   return v.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string json_text(JsonRef v) {
+  if (v.is_null()) return {};
+  if (v.is_string()) return std::string(v.str());
+  return compact_dump(v);
+}
+
 std::string trim_unicode(std::string_view s) {
   auto is_space_at = [&](std::size_t i, std::size_t& len) {
     UChar32 c;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/text_helpers.h"
+#include "base/compact_json.h"
 #include "base/json_read.h"
 
 // Greek name tables; index 0 is Monday and January.
@@ -21,6 +22,7 @@ inline constexpr std::array<std::string_view, 12> MONTH_NAMES{
 
 // Empty for null, a string unchanged, anything else its compact JSON text.
 std::string json_text(const Json& v);
+std::string json_text(JsonRef v);
 
 // White space (Unicode) removed at both ends.
 std::string trim_unicode(std::string_view s);

@@ -6,18 +6,18 @@
 #include "model/format.h"
 #include "model/table_helpers.h"
 
-std::int64_t report_threshold(const Json& reply) {
-  const Json& v = member(reply, "sl");
+std::int64_t report_threshold(JsonRef reply) {
+  JsonRef v = member(reply, "sl");
   if (v.is_number_unsigned()) {
-    auto u = v.get<std::uint64_t>();
+    auto u = v.u64();
     if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<std::int64_t>(u);
     return 20;
   }
-  if (v.is_number_integer()) return v.get<std::int64_t>();
+  if (v.is_number_integer()) return v.i64();
   return 20;
 }
 
-KpisBlock incoming_kpis(const Json& kpis, std::int64_t threshold) {
+KpisBlock incoming_kpis(JsonRef kpis, std::int64_t threshold) {
   double n = num(kpis, "n"), ans = num(kpis, "ans"), un = num(kpis, "un");
   KpisBlock block;
   block.cards = {
@@ -31,7 +31,7 @@ KpisBlock incoming_kpis(const Json& kpis, std::int64_t threshold) {
   return block;
 }
 
-Row queue_kpi_row(std::string label, const Json& kpi) {
+Row queue_kpi_row(std::string label, JsonRef kpi) {
   double n = num(kpi, "n"), ans = num(kpi, "ans"), un = num(kpi, "un");
   Row row;
   row.reserve(10);
@@ -52,36 +52,34 @@ Row queue_kpi_row(std::string label, const Json& kpi) {
 }
 
 Table comparison_table(std::string id, std::string title, std::string first_header,
-                       const std::vector<LabelledRow>& items, const Json& totals) {
+                       const std::vector<LabelledRow>& items, JsonRef totals) {
   Table t = new_table(std::move(id), std::move(title),
                       {std::move(first_header), "Κλήσεις", "Απαντ.", "Αναπ.", "% απάντ.", "Επ. εξυπ.", "Μέση αναμ.",
                        "Μέγ. αναμ.", "Μέση διάρκ.", "Συν. ομιλίας"});
   t.rows.reserve(items.size());
-  for (const auto& [label, kpi] : items) t.rows.push_back(queue_kpi_row(label, kpi ? *kpi : Json()));
+  for (const auto& [label, kpi] : items) t.rows.push_back(queue_kpi_row(label, kpi));
   t.totals = queue_kpi_row("Σύνολο", totals);
   return t;
 }
 
 namespace {
 // Row i of an array; null past its end or when `rows` is not an array.
-const Json& row_at(const Json& rows, std::size_t i) {
-  static const Json none;
-  const Json& all = as_list(rows);
-  return i < all.size() ? all[i] : none;
+JsonRef row_at(JsonRef rows, std::size_t i) {
+  return as_list(rows)[i];
 }
 }  // namespace
 
-bool has_calls(const Json& rows, std::size_t i) { return num(row_at(rows, i), "n") > 0.0; }
+bool has_calls(JsonRef rows, std::size_t i) { return num(row_at(rows, i), "n") > 0.0; }
 
-bool has_any_calls(const Json& rows, std::size_t i) {
-  const Json& r = row_at(rows, i);
+bool has_any_calls(JsonRef rows, std::size_t i) {
+  JsonRef r = row_at(rows, i);
   return num(r, "n") + num(r, "direct") + num(r, "outgoing") > 0.0;
 }
 
-bool has_outgoing(const Json& rows, std::size_t i) { return num(row_at(rows, i), "out_n") > 0.0; }
+bool has_outgoing(JsonRef rows, std::size_t i) { return num(row_at(rows, i), "out_n") > 0.0; }
 
-Chart per_queue_chart(const Json& reply) {
-  const Json& rows = list(reply, "per_queue");
+Chart per_queue_chart(JsonRef reply) {
+  JsonRef rows = list(reply, "per_queue");
   Chart c;
   c.id = "pq_chart";
   c.title = "Ανά τμήμα";
@@ -92,9 +90,9 @@ Chart per_queue_chart(const Json& reply) {
   return c;
 }
 
-Table per_queue_table(const Json& reply) {
-  const Json& rows = list(reply, "per_queue");
-  const Json& kpis = member(reply, "kpis");
+Table per_queue_table(JsonRef reply) {
+  JsonRef rows = list(reply, "per_queue");
+  JsonRef kpis = member(reply, "kpis");
   Table t = comparison_table("per_queue", "Ανά τμήμα", "Τμήμα", collect_named_queue_rows(rows), kpis);
   t.headers.push_back("Αναμ. αναπάντ.");
   std::size_t n = std::min(rows.size(), t.rows.size());
@@ -103,8 +101,8 @@ Table per_queue_table(const Json& reply) {
   return t;
 }
 
-std::optional<Json> busy_rows(const Json& rows, RowTest test) {
-  const Json& all = as_list(rows);
+std::optional<JsonRowRefs> busy_rows(JsonRef rows, RowTest test) {
+  JsonRef all = as_list(rows);
   std::optional<std::size_t> first, last;
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (!test(all, i)) continue;
@@ -112,7 +110,7 @@ std::optional<Json> busy_rows(const Json& rows, RowTest test) {
     last = i;
   }
   if (!first) return std::nullopt;
-  Json kept = Json::array();
+  JsonRowRefs kept;
   for (std::size_t i = *first; i <= *last; ++i) kept.push_back(all[i]);
   return kept;
 }

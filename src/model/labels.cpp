@@ -2,14 +2,14 @@
 
 #include "model/format.h"
 
-std::string join_dash(const Json& a, const Json& b) {
+std::string join_dash(JsonRef a, JsonRef b) {
   std::string s = json_text(a);
   std::string t = json_text(b);
   if (t.empty()) return s;
   return s + " - " + t;
 }
 
-std::string caller_label(const Json& record, std::string_view member_name) {
+std::string caller_label(JsonRef record, std::string_view member_name) {
   std::string number = normalize_number(json_text(member(record, member_name)));
   std::string_view name_key = member_name == "number" ? "number_name" : "caller_name";
   std::string name = json_text(member(record, name_key));
@@ -32,7 +32,7 @@ std::string_view label_disposition(std::string_view code) {
   return "Άλλο";
 }
 
-Cell recording_cell(const Json& record) {
+Cell recording_cell(JsonRef record) {
   Cell c;
   if (flag(record, "rec")) {
     c.text = "🔊";

@@ -38,9 +38,9 @@ void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t tot
   std::get<TableBlock>(blocks.emplace_back(std::in_place_type<TableBlock>)).table = std::move(table);
 }
 
-std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search) {
+std::vector<ViewBlock> build_answered_list_page(JsonRef reply, std::string_view search) {
   const QueueNames queues = queue_names_of(member(reply, "queues"));
-  const Json& calls = list(reply, "calls");
+  JsonRef calls = list(reply, "calls");
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
@@ -53,9 +53,9 @@ std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_v
   return blocks;
 }
 
-std::vector<ViewBlock> build_unanswered_list_page(const Json& reply, std::string_view search) {
+std::vector<ViewBlock> build_unanswered_list_page(JsonRef reply, std::string_view search) {
   const QueueNames queues = queue_names_of(member(reply, "queues"));
-  const Json& calls = list(reply, "calls");
+  JsonRef calls = list(reply, "calls");
   UnansweredTally tally;
   std::vector<Row> rows = build_unanswered_call_rows(calls, queues, tally);
   std::vector<ViewBlock> blocks;
@@ -73,7 +73,7 @@ std::vector<ViewBlock> build_unanswered_list_page(const Json& reply, std::string
   return blocks;
 }
 
-std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_view search) {
+std::vector<ViewBlock> build_lost_by_agent_page(JsonRef reply, std::string_view search) {
   const QueueNames queues = queue_names_of(member(reply, "queues"));
   Table sum = new_table("lba_sum", "Ανά εσωτερικό",
                         {"Εσωτερικό", "Κλήσεις που δεν σήκωσε", "…από αυτές χάθηκαν", "Κουδουνίσματα χωρίς απάντηση"});
@@ -85,7 +85,7 @@ std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_v
     sum.rows.push_back(Row{text_cell(join_dash(member(a, "agent"), member(a, "name"))), count_cell(num(a, "calls")),
                            std::move(lost_cell), count_cell(num(a, "rings"))});
   }
-  const Json& calls = list(reply, "calls");
+  JsonRef calls = list(reply, "calls");
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   std::get<TableBlock>(blocks.emplace_back(std::in_place_type<TableBlock>)).table = std::move(sum);  // see push_call_list

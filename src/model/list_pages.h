@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
 // "{shown} κλήσεις. …" when nothing is hidden, else "{shown} από {total} κλήσεις (φίλτρο
@@ -25,6 +25,6 @@ Table build_list_table(std::string id, std::string title, std::vector<std::strin
 // list after it, then the table.
 void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total);
 
-std::vector<ViewBlock> build_answered_list_page(const Json& reply, std::string_view search);
-std::vector<ViewBlock> build_unanswered_list_page(const Json& reply, std::string_view search);
-std::vector<ViewBlock> build_lost_by_agent_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_answered_list_page(JsonRef reply, std::string_view search);
+std::vector<ViewBlock> build_unanswered_list_page(JsonRef reply, std::string_view search);
+std::vector<ViewBlock> build_lost_by_agent_page(JsonRef reply, std::string_view search);

@@ -21,8 +21,8 @@ struct OutgoingExtFigures {
 double average(double talk, double answered) { return answered > 0.0 ? talk / answered : 0.0; }
 }  // namespace
 
-std::vector<ViewBlock> build_outgoing_page(const Json& reply, std::string_view search) {
-  const Json& calls = list(reply, "calls");
+std::vector<ViewBlock> build_outgoing_page(JsonRef reply, std::string_view search) {
+  JsonRef calls = list(reply, "calls");
   const double n = static_cast<double>(calls.size());
 
   std::map<std::string, OutgoingExtFigures> per_ext;

@@ -9,7 +9,7 @@
 
 namespace {
 // Which extensions the server counted.
-std::string scope_text(const Json& outgoing) {
+std::string scope_text(JsonRef outgoing) {
   std::string scope = text(outgoing, "scope");
   if (scope == "all") return "όλα τα εσωτερικά";
   if (scope == "members") return "μέλη των ομάδων";
@@ -18,8 +18,8 @@ std::string scope_text(const Json& outgoing) {
 }
 }  // namespace
 
-KpisBlock outgoing_kpis(const Json& reply) {
-  const Json& out = member(reply, "outgoing");
+KpisBlock outgoing_kpis(JsonRef reply) {
+  JsonRef out = member(reply, "outgoing");
   double n = num(out, "n"), ans = num(out, "ans");
   KpisBlock block;
   block.cards = {
@@ -32,15 +32,15 @@ KpisBlock outgoing_kpis(const Json& reply) {
   return block;
 }
 
-void outgoing_section(const Json& reply, std::vector<ViewBlock>& blocks) {
-  const Json& out = member(reply, "outgoing");
+void outgoing_section(JsonRef reply, std::vector<ViewBlock>& blocks) {
+  JsonRef out = member(reply, "outgoing");
   if (!(num(out, "n") > 0.0)) return;
   blocks.push_back(SectionBlock{"Εξερχόμενες κλήσεις",
                                 "Κλήσεις προς εξωτερικούς αριθμούς από τα εσωτερικά (CDR). «Απαντήθηκαν» = σήκωσε ο "
                                 "καλούμενος."});
   blocks.push_back(outgoing_kpis(reply));
 
-  const Json& days = list(reply, "daily");
+  JsonRef days = list(reply, "daily");
   Chart chart;
   chart.id = "out_daily";
   chart.title = "Εξερχόμενες ανά ημέρα";
@@ -52,7 +52,7 @@ void outgoing_section(const Json& reply, std::vector<ViewBlock>& blocks) {
   Table t = new_table("out_daily_t", "Εξερχόμενες ανά ημέρα",
                       {"Ημέρα", "Κλήσεις", "Απαντήθηκαν", "% απάντ.", "Μέση διάρκ.", "Συν. ομιλίας"});
   for (const auto& [label, day] : collect_dated_rows(days))
-    t.rows.push_back(build_outgoing_day_row(label, num(*day, "out_n"), num(*day, "out_ans"), num(*day, "out_tt")));
+    t.rows.push_back(build_outgoing_day_row(label, num(day, "out_n"), num(day, "out_ans"), num(day, "out_tt")));
   t.totals = build_outgoing_day_row("Σύνολο", num(out, "n"), num(out, "ans"), num(out, "tt"));
   blocks.push_back(TableBlock{std::move(t)});
 

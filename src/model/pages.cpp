@@ -26,25 +26,25 @@ constexpr std::array kActivity{"activity"sv};
 constexpr std::array kSettings{"settings"sv};
 
 // The builders, adapted to one signature.
-Blocks dashboard(const Json& r, const ReportInputs&) { return build_dashboard_page(r); }
-Blocks summary(const Json& r, const ReportInputs&) { return build_summary_page(r); }
-Blocks by_queue(const Json& r, const ReportInputs&) { return build_by_queue_page(r); }
-Blocks by_agent(const Json& r, const ReportInputs&) { return build_by_agent_page(r); }
-Blocks service_level(const Json& r, const ReportInputs&) { return build_service_level_page(r); }
-Blocks unanswered_callers(const Json& r, const ReportInputs& in) {
+Blocks dashboard(JsonRef r, const ReportInputs&) { return build_dashboard_page(r); }
+Blocks summary(JsonRef r, const ReportInputs&) { return build_summary_page(r); }
+Blocks by_queue(JsonRef r, const ReportInputs&) { return build_by_queue_page(r); }
+Blocks by_agent(JsonRef r, const ReportInputs&) { return build_by_agent_page(r); }
+Blocks service_level(JsonRef r, const ReportInputs&) { return build_service_level_page(r); }
+Blocks unanswered_callers(JsonRef r, const ReportInputs& in) {
   return build_unanswered_page(r, in.only_not_answered_later, in.search);
 }
-Blocks traffic(const Json& r, const ReportInputs& in) { return build_traffic_page(r, in.grouping); }
-Blocks answered_list(const Json& r, const ReportInputs& in) { return build_answered_list_page(r, in.search); }
-Blocks unanswered_list(const Json& r, const ReportInputs& in) { return build_unanswered_list_page(r, in.search); }
-Blocks lost_by_agent(const Json& r, const ReportInputs& in) { return build_lost_by_agent_page(r, in.search); }
-Blocks direct(const Json& r, const ReportInputs& in) { return build_direct_page(r, in.search); }
-Blocks outgoing(const Json& r, const ReportInputs& in) { return build_outgoing_page(r, in.search); }
-Blocks agent_pauses(const Json& r, const ReportInputs& in) { return build_agent_pauses_page(r, in.search); }
-Blocks rg_summary(const Json& r, const ReportInputs&) { return build_ring_groups_page(r); }
-Blocks rg_calls(const Json& r, const ReportInputs& in) { return build_rg_calls_page(r, in.search); }
-Blocks rg_members(const Json& r, const ReportInputs&) { return build_rg_members_page(r); }
-Blocks rg_missed(const Json& r, const ReportInputs& in) { return build_rg_missed_page(r, in.search); }
+Blocks traffic(JsonRef r, const ReportInputs& in) { return build_traffic_page(r, in.grouping); }
+Blocks answered_list(JsonRef r, const ReportInputs& in) { return build_answered_list_page(r, in.search); }
+Blocks unanswered_list(JsonRef r, const ReportInputs& in) { return build_unanswered_list_page(r, in.search); }
+Blocks lost_by_agent(JsonRef r, const ReportInputs& in) { return build_lost_by_agent_page(r, in.search); }
+Blocks direct(JsonRef r, const ReportInputs& in) { return build_direct_page(r, in.search); }
+Blocks outgoing(JsonRef r, const ReportInputs& in) { return build_outgoing_page(r, in.search); }
+Blocks agent_pauses(JsonRef r, const ReportInputs& in) { return build_agent_pauses_page(r, in.search); }
+Blocks rg_summary(JsonRef r, const ReportInputs&) { return build_ring_groups_page(r); }
+Blocks rg_calls(JsonRef r, const ReportInputs& in) { return build_rg_calls_page(r, in.search); }
+Blocks rg_members(JsonRef r, const ReportInputs&) { return build_rg_members_page(r); }
+Blocks rg_missed(JsonRef r, const ReportInputs& in) { return build_rg_missed_page(r, in.search); }
 
 using K = PageKind;
 using G = NavGroupId;

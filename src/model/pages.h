@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/report_inputs.h"
 #include "model/view_model.h"
 
@@ -45,7 +45,7 @@ enum class NavGroupId : std::uint8_t { Live, Queues, RingGroups, Traffic, CallLi
 
 enum class PageKind : std::uint8_t { Report, Admin, Live, Wallboard };
 
-using PageBuilder = std::vector<ViewBlock> (*)(const Json& reply, const ReportInputs& in);
+using PageBuilder = std::vector<ViewBlock> (*)(JsonRef reply, const ReportInputs& in);
 
 struct PageInfo {
   Page page;

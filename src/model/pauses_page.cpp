@@ -12,7 +12,7 @@ constexpr std::string_view kEmptyNote =
     "τμημάτων είναι μόνιμα και οι παύσεις δεν καταγράφονται στη βάση· η σελίδα θα γεμίσει όταν ενεργοποιηθεί η "
     "καταγραφή τους στο PBX.";
 
-Table pause_summary(const Json& per_agent) {
+Table pause_summary(JsonRef per_agent) {
   Table t = new_table("pause_sum", "Ανά εσωτερικό", {"Εσωτερικό", "Παύσεις", "Χρόνος σε παύση", "Συνδέσεις"});
   t.first_col_width = 230.0f;
   for (const auto& a : as_list(per_agent)) {
@@ -27,7 +27,7 @@ Table pause_summary(const Json& per_agent) {
   return t;
 }
 
-Row event_row(const Json& e) {
+Row event_row(JsonRef e) {
   Row row;
   row.reserve(5);
   row.push_back(format_call_time(json_text(member(e, "t"))));
@@ -48,8 +48,8 @@ std::string_view pause_event_label(std::string_view code) {
   return "–";
 }
 
-std::vector<ViewBlock> build_agent_pauses_page(const Json& reply, std::string_view search) {
-  const Json& pauses = member(reply, "pauses");
+std::vector<ViewBlock> build_agent_pauses_page(JsonRef reply, std::string_view search) {
+  JsonRef pauses = member(reply, "pauses");
   Table sum = pause_summary(member(pauses, "per_agent"));
 
   Table ev = new_table("pause_ev", "Γεγονότα", {"Ώρα", "Εσωτερικό", "Τμήμα", "Γεγονός", "Αιτία"});

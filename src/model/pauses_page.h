@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
 // Greek label of a queue-member event code (exact match); "–" for any other code.
 std::string_view pause_event_label(std::string_view code);
 
-std::vector<ViewBlock> build_agent_pauses_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_agent_pauses_page(JsonRef reply, std::string_view search);

@@ -2,11 +2,11 @@
 #pragma once
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/pages.h"
 #include "model/report_inputs.h"
 #include "model/view_model.h"
 
 // The blocks of `page` built from `reply` by the page table's builder; an empty list for a
 // page without one.
-std::vector<ViewBlock> build_report_page(Page page, const Json& reply, const ReportInputs& in);
+std::vector<ViewBlock> build_report_page(Page page, JsonRef reply, const ReportInputs& in);

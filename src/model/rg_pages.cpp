@@ -18,7 +18,7 @@ constexpr std::string_view kMembersLegend =
     "Κουδούνισαν: κλήσεις ομάδας που χτύπησαν στο εσωτερικό· Χάθηκαν: από αυτές, όσες δεν απάντησε κανείς· "
     "Κατειλημμένο: το εσωτερικό (ή μία από τις συσκευές του) απάντησε «κατειλημμένο».";
 
-Table members_table(const Json& members) {
+Table members_table(JsonRef members) {
   Table t = new_table("rg_members", "Ανά μέλος",
                       {"Εσωτερικό", "Κουδούνισαν", "Απάντησε", "% απάντ.", "Χάθηκαν", "Κατειλημμένο", "Συν. ομιλίας"});
   t.first_col_width = 230.0f;
@@ -33,7 +33,7 @@ Table members_table(const Json& members) {
   return t;
 }
 
-Table member_group_map(const Json& members, const Json& groups) {
+Table member_group_map(JsonRef members, JsonRef groups) {
   std::vector<std::string> keys;
   for (const auto& g : groups) keys.push_back(json_text(member(g, "ext")));
   std::vector<std::string> headers{"Εσωτερικό"};
@@ -45,7 +45,7 @@ Table member_group_map(const Json& members, const Json& groups) {
   for (const auto& m : members) {
     Row row{text_cell(join_dash(member(m, "ext"), member(m, "name")))};
     row.reserve(keys.size() + 2);
-    const Json& per_group = member(m, "groups");
+    JsonRef per_group = member(m, "groups");
     double sum = 0.0;
     for (const auto& k : keys) {
       const double v = num(per_group, k);
@@ -59,8 +59,8 @@ Table member_group_map(const Json& members, const Json& groups) {
 }
 }  // namespace
 
-std::vector<ViewBlock> build_rg_calls_page(const Json& reply, std::string_view search) {
-  const Json& calls = list(reply, "calls");
+std::vector<ViewBlock> build_rg_calls_page(JsonRef reply, std::string_view search) {
+  JsonRef calls = list(reply, "calls");
   Table t = build_list_table(
       "rg_calls", "Κλήσεις ομάδων",
       {"Ημερομηνία", "Ομάδα", "Καλών", "Κουδούνισε σε", "Αποτέλεσμα", "Κουδούνισμα", "Διάρκεια", "Τύπος", "Ηχογρ."},
@@ -72,24 +72,24 @@ std::vector<ViewBlock> build_rg_calls_page(const Json& reply, std::string_view s
   return blocks;
 }
 
-std::vector<ViewBlock> build_rg_members_page(const Json& reply) {
-  const Json& groups = list(reply, "ring_groups");
-  const Json& members = list(reply, "per_member");
+std::vector<ViewBlock> build_rg_members_page(JsonRef reply) {
+  JsonRef groups = list(reply, "ring_groups");
+  JsonRef members = list(reply, "per_member");
   std::string names;
   for (const auto& label : collect_member_labels(groups)) {
     if (!names.empty()) names += ", ";
     names += label;
   }
   std::optional<ViewBlock> workload;
-  if (auto t = workload_table(members.get_ref<const Json::array_t&>(), "ext", "talk"))
+  if (auto t = workload_table(members, "ext", "talk"))
     workload = TableBlock{std::move(*t)};
   return collect_blocks({TableBlock{members_table(members)}, NoteBlock{std::string(kMembersLegend)}},
                         std::move(workload), TableBlock{member_group_map(members, groups)},
                         NoteBlock{"Ομάδες: " + names});
 }
 
-std::vector<ViewBlock> build_rg_missed_page(const Json& reply, std::string_view search) {
-  const Json& missed = list(reply, "missed");
+std::vector<ViewBlock> build_rg_missed_page(JsonRef reply, std::string_view search) {
+  JsonRef missed = list(reply, "missed");
   // Callers with no contact afterwards: neither answered later nor called back.
   std::size_t no_contact = 0;
   for (const auto& m : missed) {

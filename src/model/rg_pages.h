@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
-std::vector<ViewBlock> build_rg_calls_page(const Json& reply, std::string_view search);
-std::vector<ViewBlock> build_rg_members_page(const Json& reply);
-std::vector<ViewBlock> build_rg_missed_page(const Json& reply, std::string_view search);
+std::vector<ViewBlock> build_rg_calls_page(JsonRef reply, std::string_view search);
+std::vector<ViewBlock> build_rg_members_page(JsonRef reply);
+std::vector<ViewBlock> build_rg_missed_page(JsonRef reply, std::string_view search);

@@ -14,7 +14,7 @@ constexpr std::string_view kClosingNote =
     "χρόνος μέχρι την απάντηση.";
 }  // namespace
 
-ViewBlock rg_kpis(const Json& kpis, std::int64_t threshold) {
+ViewBlock rg_kpis(JsonRef kpis, std::int64_t threshold) {
   const double n = num(kpis, "n"), ans = num(kpis, "ans"), un = num(kpis, "un");
   return KpisBlock{{
       {"Κλήσεις σε ομάδες", fmt_count(n), "εισερχόμενες και εσωτερικές"},
@@ -27,7 +27,7 @@ ViewBlock rg_kpis(const Json& kpis, std::int64_t threshold) {
   }};
 }
 
-Row rg_kpi_row(std::string label, const Json& kpis) {
+Row rg_kpi_row(std::string label, JsonRef kpis) {
   const double n = num(kpis, "n"), ans = num(kpis, "ans"), un = num(kpis, "un");
   Cell unanswered = count_cell(un);
   unanswered.bad = n > 0.0 && un / n >= 0.2;
@@ -43,9 +43,9 @@ Row rg_kpi_row(std::string label, const Json& kpis) {
              duration_cell(num(kpis, "tt"))};
 }
 
-std::vector<ViewBlock> build_ring_groups_page(const Json& reply) {
+std::vector<ViewBlock> build_ring_groups_page(JsonRef reply) {
   const std::int64_t threshold = report_threshold(reply);
-  const Json& groups = list(reply, "ring_groups");
+  JsonRef groups = list(reply, "ring_groups");
   std::vector<ViewBlock> blocks;
   blocks.push_back(rg_kpis(member(reply, "kpis"), threshold));
   if (groups.empty()) {
@@ -68,7 +68,7 @@ std::vector<ViewBlock> build_ring_groups_page(const Json& reply) {
                        "Μέση διάρκ.", "Συν. ομιλίας"});
   t.first_col_width = 220.0f;
   for (std::size_t i = 0; i < groups.size(); ++i) t.rows.push_back(rg_kpi_row(labels[i], groups[i]));
-  const Json& unknown = member(reply, "unknown");
+  JsonRef unknown = member(reply, "unknown");
   if (num(unknown, "n") > 0.0) t.rows.push_back(rg_kpi_row("Χωρίς αναγνώριση ομάδας", unknown));
   t.totals = rg_kpi_row("Σύνολο", member(reply, "kpis"));
   blocks.push_back(TableBlock{std::move(t)});

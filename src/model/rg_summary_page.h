@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
 // The six cards of ring-group calls; the service level is counted "sl" over "n".
-ViewBlock rg_kpis(const Json& kpis, std::int64_t threshold);
+ViewBlock rg_kpis(JsonRef kpis, std::int64_t threshold);
 
 // Label, calls, answered, unanswered (red from a fifth), % answered, on the mobile,
 // average and longest ringing, average and total talk.
-Row rg_kpi_row(std::string label, const Json& kpis);
+Row rg_kpi_row(std::string label, JsonRef kpis);
 
-std::vector<ViewBlock> build_ring_groups_page(const Json& reply);
+std::vector<ViewBlock> build_ring_groups_page(JsonRef reply);

@@ -264,8 +264,20 @@ bool answered_before(const Json& a, const Json& b) {
   return std::isnan(kb) || ka > kb;
 }
 
+double answered_key(JsonRef row) { return num(row, "answered"); }
+
+bool answered_before(JsonRef a, JsonRef b) {
+  double ka = answered_key(a), kb = answered_key(b);
+  if (std::isnan(ka)) return false;
+  return std::isnan(kb) || ka > kb;
+}
+
+namespace {
+bool json_answered_before(const Json& a, const Json& b) { return answered_before(a, b); }
+}  // namespace
+
 void insert_row_by_answered(std::vector<Json>& rows, Json row) {
-  auto at = std::upper_bound(rows.begin(), rows.end(), row, answered_before);
+  auto at = std::upper_bound(rows.begin(), rows.end(), row, json_answered_before);
   rows.insert(at, std::move(row));
 }
 
@@ -274,11 +286,11 @@ std::vector<Json> merge_rows_by_answered(std::vector<Json> first, std::vector<Js
   out.reserve(first.size() + second.size());
   std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
              std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()), std::back_inserter(out),
-             answered_before);
+             json_answered_before);
   return out;
 }
 
-void sort_rows_by_answered(std::vector<Json>& rows) { std::stable_sort(rows.begin(), rows.end(), answered_before); }
+void sort_rows_by_answered(std::vector<Json>& rows) { std::stable_sort(rows.begin(), rows.end(), json_answered_before); }
 
 bool numeric_string_less(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() < b.size();

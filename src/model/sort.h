@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/compact_json.h"
 #include "base/json_read.h"
 #include "model/view_model.h"
 
@@ -49,6 +50,8 @@ std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts
 double answered_key(const Json& row);
 // Whether row a goes before row b: more answered first, a NaN count last.
 bool answered_before(const Json& a, const Json& b);
+double answered_key(JsonRef row);
+bool answered_before(JsonRef a, JsonRef b);
 // Inserts `row` after every row with at least its count, keeping the list ordered.
 void insert_row_by_answered(std::vector<Json>& rows, Json row);
 // Merges two lists ordered by answered; on equal counts the rows of `first` come first.

@@ -19,29 +19,29 @@
 namespace {
 // A wait bound as written in the texts: an integer exactly, any other number in its
 // shortest form (7.5); 0 when it is not a number.
-std::string wait_number(const Json& v) {
-  if (v.is_number_integer()) return v.dump();
+std::string wait_number(JsonRef v) {
+  if (v.is_number_integer()) return compact_dump(v);
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, as_num(v));
   return std::string(buf, res.ptr);
 }
 
 // The first second of a middle bucket: its lower bound truncated, plus one.
-std::string lower_bound_text(const Json& lo) {
+std::string lower_bound_text(JsonRef lo) {
   std::int64_t whole = clamp_to_i64(std::trunc(as_num(lo)));
   if (whole < std::numeric_limits<std::int64_t>::max()) ++whole;
   return std::to_string(whole);
 }
 
-std::string bucket_label(const Json& row, std::size_t i) {
-  const Json& hi = member(row, "hi");
+std::string bucket_label(JsonRef row, std::size_t i) {
+  JsonRef hi = member(row, "hi");
   if (hi.is_null()) return "πάνω από " + wait_number(member(row, "lo")) + "″";
   if (i == 0) return "έως " + wait_number(hi) + "″";
   return lower_bound_text(member(row, "lo")) + "–" + wait_number(hi) + "″";
 }
 
-SectionBlock wait_section(const Json& reply) {
-  const Json& wait = member(reply, "wait");
+SectionBlock wait_section(JsonRef reply) {
+  JsonRef wait = member(reply, "wait");
   return {"Χρόνος αναμονής", "Διαστήματα: " + wait_number(member(wait, "initial")) + "″ / ανά " +
                                  wait_number(member(wait, "interval")) + "″ / έως " + wait_number(member(wait, "max")) +
                                  "″"};
@@ -65,16 +65,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kCauses{{
 }};
 }  // namespace
 
-Table build_wait_table(const Json& reply) {
-  const Json& wait = member(reply, "wait");
+Table build_wait_table(JsonRef reply) {
+  JsonRef wait = member(reply, "wait");
   double a = num(wait, "answered_total"), u = num(wait, "unanswered_total");
   Table t = new_table("wait", "Χρόνος αναμονής",
                       {"Αναμονή", "Απαντήθηκαν", "Αναπάντητες", "Απαντ. σωρευτικά", "% των απαντημένων",
                        "% όλων των κλήσεων"});
-  const Json& rows = list(wait, "rows");
+  JsonRef rows = list(wait, "rows");
   t.rows.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Json& r = rows[i];
+    JsonRef r = rows[i];
     double cum = num(r, "answered_cum");
     t.rows.push_back({text_cell(bucket_label(r, i)), count_cell(num(r, "answered")), count_cell(num(r, "unanswered")),
                       count_cell(cum), percent_cell(cum, a), percent_cell(cum, a + u)});
@@ -82,9 +82,9 @@ Table build_wait_table(const Json& reply) {
   return t;
 }
 
-Table answered_details_table(const Json& reply) {
-  const Json& kpis = member(reply, "kpis");
-  const Json& det = member(member(reply, "details"), "answered");
+Table answered_details_table(JsonRef reply) {
+  JsonRef kpis = member(reply, "kpis");
+  JsonRef det = member(member(reply, "details"), "answered");
   double count = num(det, "count");
   Table t = detail_table("det_a", "Απαντημένες κλήσεις");
   push_label_row(t, "Πλήθος", count_cell(count));
@@ -101,11 +101,11 @@ Table answered_details_table(const Json& reply) {
   return t;
 }
 
-Table unanswered_details_table(const Json& reply) {
-  const Json& kpis = member(reply, "kpis");
-  const Json& det = member(member(reply, "details"), "unanswered");
+Table unanswered_details_table(JsonRef reply) {
+  JsonRef kpis = member(reply, "kpis");
+  JsonRef det = member(member(reply, "details"), "unanswered");
   double count = num(det, "count");
-  const Json& by_cause = member(det, "by_cause");
+  JsonRef by_cause = member(det, "by_cause");
   Table t = detail_table("det_u", "Αναπάντητες κλήσεις");
   push_label_row(t, "Πλήθος", count_cell(count));
   for (const auto& [key, label] : kCauses) {
@@ -118,7 +118,7 @@ Table unanswered_details_table(const Json& reply) {
   return t;
 }
 
-std::vector<ViewBlock> build_dashboard_page(const Json& reply) {
+std::vector<ViewBlock> build_dashboard_page(JsonRef reply) {
   std::vector<ViewBlock> blocks;
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
   if (num(member(reply, "outgoing"), "n") > 0.0) blocks.push_back(outgoing_kpis(reply));
@@ -130,7 +130,7 @@ std::vector<ViewBlock> build_dashboard_page(const Json& reply) {
   return blocks;
 }
 
-std::vector<ViewBlock> build_summary_page(const Json& reply) {
+std::vector<ViewBlock> build_summary_page(JsonRef reply) {
   std::vector<ViewBlock> blocks;
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
   blocks.push_back(ChartBlock{build_daily_chart(reply)});
@@ -148,7 +148,7 @@ std::vector<ViewBlock> build_summary_page(const Json& reply) {
   return blocks;
 }
 
-std::vector<ViewBlock> build_service_level_page(const Json& reply) {
+std::vector<ViewBlock> build_service_level_page(JsonRef reply) {
   std::int64_t threshold = report_threshold(reply);
   Table wait = build_wait_table(reply);
   Chart chart;

@@ -4,17 +4,17 @@
 #pragma once
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
-std::vector<ViewBlock> build_dashboard_page(const Json& reply);
-std::vector<ViewBlock> build_summary_page(const Json& reply);
-std::vector<ViewBlock> build_service_level_page(const Json& reply);
+std::vector<ViewBlock> build_dashboard_page(JsonRef reply);
+std::vector<ViewBlock> build_summary_page(JsonRef reply);
+std::vector<ViewBlock> build_service_level_page(JsonRef reply);
 
 // One row per "wait"."rows" bucket: its label, answered, unanswered, answered so far and
 // the share of those in the answered calls and in all calls. No totals, unsorted.
-Table build_wait_table(const Json& reply);
+Table build_wait_table(JsonRef reply);
 
 // The summary's detail tables "det_a" (answered calls) and "det_u" (unanswered calls).
-Table answered_details_table(const Json& reply);
-Table unanswered_details_table(const Json& reply);
+Table answered_details_table(JsonRef reply);
+Table unanswered_details_table(JsonRef reply);

@@ -24,10 +24,10 @@ constexpr std::array<GroupingInfo, 4> kGroupings{{
     {"month", "Κίνηση ανά μήνα", "Μήνας"},
 }};
 
-JsonRowRefs refs_of(const Json& rows) {
+JsonRowRefs refs_of(JsonRef rows) {
   JsonRowRefs refs;
   refs.reserve(rows.size());
-  for (const auto& r : rows) refs.push_back(&r);
+  for (JsonRef r : rows) refs.push_back(r);
   return refs;
 }
 
@@ -37,27 +37,27 @@ Cell unanswered_share(double un, double n, bool mark) {
   return c;
 }
 
-Table traffic_table(const Json& reply, const JsonRowRefs& rows, TrafficGrouping g, const GroupingInfo& info) {
+Table traffic_table(JsonRef reply, const JsonRowRefs& rows, TrafficGrouping g, const GroupingInfo& info) {
   Table t = new_table("trt_" + std::string(info.key), std::string(info.title),
                       {std::string(info.first_header), "Κλήσεις τμημάτων", "Απαντ.", "Αναπ.", "% αναπ.", "Επ. εξυπ.",
                        "Μέση αναμ.", "Μέση διάρκ.", "Απευθείας εισερχ.", "Εξερχόμενες", "Ομάδες κλήσης"});
   t.first_col_width = 200.0f;
   double n_sum = 0, ans_sum = 0, un_sum = 0, direct_sum = 0, out_sum = 0, rg_sum = 0;
-  for (const Json* r : rows) {
-    const double n = num(*r, "n"), ans = num(*r, "ans"), un = num(*r, "un");
-    const double direct = num(*r, "direct"), out = num(*r, "outgoing"), rg = num(*r, "ringgroups");
+  for (JsonRef r : rows) {
+    const double n = num(r, "n"), ans = num(r, "ans"), un = num(r, "un");
+    const double direct = num(r, "direct"), out = num(r, "outgoing"), rg = num(r, "ringgroups");
     n_sum += n;
     ans_sum += ans;
     un_sum += un;
     direct_sum += direct;
     out_sum += out;
     rg_sum += rg;
-    t.rows.push_back(Row{text_cell(format_group_key(g, *r)), count_cell(n), count_cell(ans), count_cell(un),
-                         unanswered_share(un, n, true), percent_cell(num(*r, "sl"), n), duration_cell(num(*r, "aw")),
-                         duration_cell(num(*r, "at")), count_cell(direct), count_cell(out), count_cell(rg)});
+    t.rows.push_back(Row{text_cell(format_group_key(g, r)), count_cell(n), count_cell(ans), count_cell(un),
+                         unanswered_share(un, n, true), percent_cell(num(r, "sl"), n), duration_cell(num(r, "aw")),
+                         duration_cell(num(r, "at")), count_cell(direct), count_cell(out), count_cell(rg)});
   }
   // Service level and averages are the server's figures for the whole report.
-  const Json& kpis = member(reply, "kpis");
+  JsonRef kpis = member(reply, "kpis");
   t.totals = Row{text_cell("Σύνολο"),
                  count_cell(n_sum),
                  count_cell(ans_sum),
@@ -72,24 +72,24 @@ Table traffic_table(const Json& reply, const JsonRowRefs& rows, TrafficGrouping 
   return t;
 }
 
-Table weekday_averages(const Json& traffic, const JsonRowRefs& rows) {
+Table weekday_averages(JsonRef traffic, const JsonRowRefs& rows) {
   Table t = new_table("tr_dow_avg", "Μέσος όρος ανά ημέρα της εβδομάδας",
                       {"Ημέρα εβδομάδας", "Ημέρες στην περίοδο", "Κλήσεις / ημέρα", "Αναπ. / ημέρα", "Εξερχ. / ημέρα"});
   t.first_col_width = 200.0f;
-  const Json& counts = member(traffic, "weekday_count");
-  for (const Json* r : rows) {
-    const Json& member_days = member(counts, std::to_string(as_int(member(*r, "key"))));
+  JsonRef counts = member(traffic, "weekday_count");
+  for (JsonRef r : rows) {
+    JsonRef member_days = member(counts, std::to_string(as_int(member(r, "key"))));
     const double days = as_num(member_days);
     // A missing count divides by 1; a count below one day is raised to one.
     const double d = is_number(member_days) && days >= 1.0 ? days : 1.0;
-    t.rows.push_back(Row{text_cell(format_group_key(TrafficGrouping::Weekday, *r)), count_cell(days),
-                         make_decimal_cell(num(*r, "n") / d), make_decimal_cell(num(*r, "un") / d),
-                         make_decimal_cell(num(*r, "outgoing") / d)});
+    t.rows.push_back(Row{text_cell(format_group_key(TrafficGrouping::Weekday, r)), count_cell(days),
+                         make_decimal_cell(num(r, "n") / d), make_decimal_cell(num(r, "un") / d),
+                         make_decimal_cell(num(r, "outgoing") / d)});
   }
   return t;
 }
 
-Table queue_hour_map(std::string id, std::string title, const Json& per_queue, const QueueNames& queues,
+Table queue_hour_map(std::string id, std::string title, JsonRef per_queue, const QueueNames& queues,
                      const std::vector<std::uint64_t>& hours) {
   std::vector<std::string> headers{"Τμήμα"};
   for (auto h : hours) {
@@ -104,7 +104,7 @@ Table queue_hour_map(std::string id, std::string title, const Json& per_queue, c
   for (const auto& [qid, name] : queues) {
     Row row{text_cell(label_with_name(qid, queues))};
     row.reserve(hours.size() + 2);
-    const Json& counts = list(per_queue, qid);
+    JsonRef counts = list(per_queue, qid);
     double sum = 0.0;
     for (auto h : hours) {
       const double v = h < counts.size() ? as_num(counts[h]) : 0.0;
@@ -118,16 +118,16 @@ Table queue_hour_map(std::string id, std::string title, const Json& per_queue, c
 }
 }  // namespace
 
-std::vector<ViewBlock> build_traffic_page(const Json& reply, TrafficGrouping grouping) {
+std::vector<ViewBlock> build_traffic_page(JsonRef reply, TrafficGrouping grouping) {
   const auto gi = static_cast<std::size_t>(grouping);
   const GroupingInfo& info = kGroupings[gi < kGroupings.size() ? gi : 0];
-  const Json& traffic = member(reply, "traffic");
+  JsonRef traffic = member(reply, "traffic");
   // The hour rows are cut to the first..last hour with any call; `busy` owns that cut.
-  const Json& all_rows = list(traffic, info.key);
-  std::optional<Json> busy;
+  JsonRef all_rows = list(traffic, info.key);
+  std::optional<JsonRowRefs> busy;
   if (grouping == TrafficGrouping::Hour) busy = busy_rows(all_rows, has_any_calls);
   const JsonRowRefs rows = grouping != TrafficGrouping::Hour ? refs_of(all_rows)
-                           : busy                            ? refs_of(*busy)
+                           : busy                            ? *busy
                                                              : JsonRowRefs{};
 
   Chart chart;

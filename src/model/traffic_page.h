@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 #include "model/report_inputs.h"
 
-std::vector<ViewBlock> build_traffic_page(const Json& reply, TrafficGrouping grouping);
+std::vector<ViewBlock> build_traffic_page(JsonRef reply, TrafficGrouping grouping);

@@ -25,15 +25,15 @@ double last_call_seconds(const std::string& t) {
   return dt ? static_cast<double>(seconds_since_epoch(*dt)) : 0.0;
 }
 
-bool has_callback(const Json& record) { return has(record, "callback"); }
+bool has_callback(JsonRef record) { return has(record, "callback"); }
 
-Cell status_cell(const Json& record, bool still) {
+Cell status_cell(JsonRef record, bool still) {
   Cell c;
   if (!still) {
     c.text = "✓ Απαντήθηκε " + fmt_short_datetime(json_text(member(record, "answered_later")));
     c.good = true;
   } else if (has_callback(record)) {
-    const Json& cb = member(record, "callback");
+    JsonRef cb = member(record, "callback");
     c.text = "↻ Επανάκληση " + fmt_short_datetime(json_text(member(cb, "t"))) + " από " + json_text(member(cb, "ext")) +
              (flag(cb, "answered") ? "" : " (δεν απάντησε)");
     c.good = true;
@@ -45,12 +45,12 @@ Cell status_cell(const Json& record, bool still) {
 }
 }  // namespace
 
-Table unanswered_callers_table(const Json& reply, bool only_still, std::string_view search) {
+Table unanswered_callers_table(JsonRef reply, bool only_still, std::string_view search) {
   QueueNames names = queue_names_of(member(reply, "queues"));
   Table t = new_table("unanswered", "Αναπάντητοι καλούντες",
                       {"Αριθμός", "Αναπάντ.", "Πρώτη", "Τελευταία", "Μέγ. αναμονή", "Τμήματα", "Κατάσταση"});
   t.first_col_width = 330.0f;
-  for (const Json& record : list(reply, "unanswered")) {
+  for (JsonRef record : list(reply, "unanswered")) {
     bool still = flag(record, "still");
     std::string label = caller_label(record, "caller");
     if (only_still && !still) continue;
@@ -71,9 +71,9 @@ Table unanswered_callers_table(const Json& reply, bool only_still, std::string_v
   return t;
 }
 
-std::string callback_summary(const Json& reply) {
+std::string callback_summary(JsonRef reply) {
   std::size_t total = 0, still = 0, called_back = 0;
-  for (const Json& record : list(reply, "unanswered")) {
+  for (JsonRef record : list(reply, "unanswered")) {
     ++total;
     if (!flag(record, "still")) continue;
     ++still;
@@ -85,7 +85,7 @@ std::string callback_summary(const Json& reply) {
          std::to_string(still - called_back) + " καμία επαφή.";
 }
 
-std::vector<ViewBlock> build_unanswered_page(const Json& reply, bool only_still, std::string_view search) {
+std::vector<ViewBlock> build_unanswered_page(JsonRef reply, bool only_still, std::string_view search) {
   std::vector<ViewBlock> blocks;
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
   blocks.push_back(SectionBlock{"Αναπάντητοι καλούντες", callback_summary(reply)});

@@ -6,17 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_read.h"
+#include "base/compact_json.h"
 #include "model/view_model.h"
 
 // KPI cards, the callback sentence and the callers table.
-std::vector<ViewBlock> build_unanswered_page(const Json& reply, bool only_still, std::string_view search);
+std::vector<ViewBlock> build_unanswered_page(JsonRef reply, bool only_still, std::string_view search);
 
 // The "unanswered" table, latest last call first. With `only_still` only callers not
 // answered later are listed; a non-empty `search` keeps the callers whose number label
 // contains it exactly (case-sensitive).
-Table unanswered_callers_table(const Json& reply, bool only_still, std::string_view search);
+Table unanswered_callers_table(JsonRef reply, bool only_still, std::string_view search);
 
 // How many numbers had an unanswered call, were answered on a later call of their own,
 // were called back or had no contact, counted over every caller of the reply.
-std::string callback_summary(const Json& reply);
+std::string callback_summary(JsonRef reply);

@@ -114,6 +114,12 @@ Result<Json> post_json(const ApiClient& client, const std::string& path, const J
   return parse_json_reply(reply.value().body);
 }
 
+Result<CompactJson> post_json_compact(const ApiClient& client, const std::string& path, const Json& body) {
+  auto reply = exchange(client, "POST", path, body, true, false);
+  if (!reply) return reply.error();
+  return parse_compact_json(reply.value().body);
+}
+
 Result<DownloadedFile> post_json_download(const ApiClient& client, const std::string& path, const Json& body) {
   auto reply = exchange(client, "POST", path, body, true, true);
   if (!reply) return reply.error();

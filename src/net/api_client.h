@@ -16,6 +16,7 @@
 #include "net/http.h"
 #include "net/pin_verifier.h"
 #include "base/result.h"
+#include "base/compact_json.h"
 #include "base/json_read.h"
 
 constexpr std::size_t kMaxDownloadBytes = 50'000'000;
@@ -63,6 +64,8 @@ Result<HttpReply> exchange(const ApiClient& client, const char* method, const st
 
 Result<Json> get_json(const ApiClient& client, const std::string& path);
 Result<Json> post_json(const ApiClient& client, const std::string& path, const Json& body);
+// The same, the reply kept in the compact form report pages read (no other DOM is built).
+Result<CompactJson> post_json_compact(const ApiClient& client, const std::string& path, const Json& body);
 Result<DownloadedFile> post_json_download(const ApiClient& client, const std::string& path, const Json& body);
 Result<DownloadedFile> get_download(const ApiClient& client, const std::string& path);
 Result<DownloadedFile> read_download(const HttpReply& reply);

@@ -9,6 +9,7 @@
 #include "base/channel.h"
 #include "net/downloaded_file.h"
 #include "base/result.h"
+#include "base/compact_json.h"
 #include "base/json_read.h"
 
 struct LoginOk {
@@ -21,7 +22,7 @@ struct LoginDone {
 };
 // The requester keeps what the run was for (page, period text, body) under its generation.
 struct ReportDone {
-  Result<Json> result;
+  Result<CompactJson> result;
   std::uint64_t generation = 0;
   std::any prepared;  // what the requester made of the reply on the worker; empty on failure
 };

@@ -99,7 +99,7 @@ void login_thread(LoginJob job) { deliver(job.ctx, LoginDone{login_sequence(*job
 void logout_thread(std::shared_ptr<ApiClient> api) { logout(*api); }
 
 void report_request_thread(ReportJob job) {
-  ReportDone done{post_json(*job.ctx.api, "/report", job.body), job.generation};
+  ReportDone done{post_json_compact(*job.ctx.api, "/report", job.body), job.generation};
   if (done.result && job.prepare) {
     try {
       done.prepared = job.prepare(done.result.value());

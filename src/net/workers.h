@@ -27,7 +27,7 @@ void start_logout(std::shared_ptr<ApiClient> api);
 // `prepare`, when given, runs on the worker over a reply that arrived (the requester
 // builds its page there, away from the interface thread); what it returns comes back in
 // ReportDone::prepared.
-using ReportPrepare = std::function<std::any(const Json&)>;
+using ReportPrepare = std::function<std::any(const CompactJson&)>;
 void start_report_request(JobContext ctx, Json body, std::uint64_t generation, ReportPrepare prepare = {});
 void start_report_pdf(JobContext ctx, Json body);
 void start_call_details(JobContext ctx, std::string call_id);

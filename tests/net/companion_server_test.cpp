@@ -2,6 +2,8 @@
 // report, an expired session, logout.
 #include <gtest/gtest.h>
 
+#include "base/compact_json.h"
+
 #include "app/reports/report_run.h"
 #include "app/shell/demo.h"
 
@@ -60,7 +62,7 @@ TEST(CompanionServer, FullSession) {
   ASSERT_TRUE(m);
   auto& report = std::get<ReportDone>(m->payload);
   ASSERT_TRUE(report.result.ok()) << api_error_text(report.result.error());
-  EXPECT_EQ(report.result.value(), load_demo_json(ORVANTA_SOURCE_DIR "/demo", "dashboard"));
+  EXPECT_EQ(compact_dump(report.result.value().root()), load_demo_json(ORVANTA_SOURCE_DIR "/demo", "dashboard").dump());
   EXPECT_EQ(report.generation, 3u);
   auto* prepared = std::any_cast<PreparedView>(&report.prepared);
   ASSERT_TRUE(prepared);
@@ -73,11 +75,11 @@ TEST(CompanionServer, FullSession) {
   // A report kind the demo folder has no reply for answers with an empty object. A page
   // that cannot be made on the worker (its builder throws) is left to the requester.
   start_report_request(ctx, Json::parse(R"({"type":"no_such_kind"})"), 4,
-                       [](const Json&) -> std::any { throw std::runtime_error("no page"); });
+                       [](const CompactJson&) -> std::any { throw std::runtime_error("no page"); });
   m = rx.recv_for(15s);
   ASSERT_TRUE(m);
   ASSERT_TRUE(std::get<ReportDone>(m->payload).result.ok());
-  EXPECT_EQ(std::get<ReportDone>(m->payload).result.value(), Json::object());
+  EXPECT_EQ(compact_dump(std::get<ReportDone>(m->payload).result.value().root()), "{}");
   EXPECT_FALSE(std::get<ReportDone>(m->payload).prepared.has_value());
 
   // The session expires: the next request is refused, the one after goes through again.

@@ -53,7 +53,7 @@ TEST(MailEndToEnd, ReportMailWithPdfAndWorkbook) {
   ASSERT_TRUE(login(*api, "maria", "secret").ok());
   const Json request = Json::parse(
       R"({"agents":[],"filter_agents":false,"from":"2025-03-03","queues":["600"],"sl":20,"title":null,"to":"2025-03-31","type":"summary","view":null})");
-  auto reply = post_json(*api, "/report", request);
+  auto reply = post_json_compact(*api, "/report", request);
   ASSERT_TRUE(reply.ok()) << api_error_text(reply.error());
   const std::vector<ViewBlock> view = build_report_page(Page::Summary, reply.value(), ReportInputs{});
   ASSERT_FALSE(view.empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "block_dump.h"
 #include "model/agent_tables.h"
 #include "test_literals.h"
@@ -18,7 +20,7 @@ TEST(PerAgentTable, RowsCellsAndOrder) {
       {"agent": "104", "name": "", "answered": 20, "offered": 20},
       {"agent": "105", "name": "Νίκος", "answered": 12, "offered": 12, "rna_lost": 0}
     ]})");
-  EXPECT_EQ(dump_table(build_per_agent_table(reply)),
+  EXPECT_EQ(dump_table(build_per_agent_table(compact(reply))),
             "table per_agent \"Ανά εσωτερικό\" width=230 sort=1 desc\n"
             "  headers \"Εσωτερικό\" \"Απαντ.\" \"% του συνόλου\" \"Κουδούνισαν\" \"% απάντ.\" \"Χωρίς απάντ.\" "
             "\"…και χάθηκαν\" \"Αναμ. καλούντα\" \"Μέση διάρκ.\" \"Μέγ. διάρκ.\" \"Συν. ομιλίας\" \"Έκλεισε ο agent\"\n"
@@ -35,12 +37,12 @@ TEST(PerAgentTable, RowsCellsAndOrder) {
 }
 
 TEST(PerAgentTable, NoKpisGivesDashesAndNoRowsSortsAscending) {
-  Table t = build_per_agent_table(parse(R"({"per_agent": [{"agent": "1", "answered": 2}]})"));
+  Table t = build_per_agent_table(compact(parse(R"({"per_agent": [{"agent": "1", "answered": 2}]})")));
   ASSERT_EQ(t.rows.size(), 1u);
   EXPECT_EQ(t.rows[0][2].text, "–");
   EXPECT_EQ(t.rows[0][2].value, -1.0);
 
-  Table empty = build_per_agent_table(parse(R"({"per_agent": {"agent": "1"}})"));
+  Table empty = build_per_agent_table(compact(parse(R"({"per_agent": {"agent": "1"}})")));
   EXPECT_TRUE(empty.rows.empty());
   EXPECT_FALSE(empty.totals);
   ASSERT_TRUE(empty.sort);
@@ -55,7 +57,7 @@ TEST(WorkloadTable, LongestTotalTalkFirstWithTotals) {
     {"agent": "103", "answered": 0, "total_talk": 999, "out_n": 0, "out_talk": 999},
     {"agent": "104", "answered": 5, "total_talk": 3600}
   ])");
-  auto t = workload_table(rows.get_ref<const Json::array_t&>(), "agent", "total_talk");
+  auto t = workload_table(compact(rows), "agent", "total_talk");
   ASSERT_TRUE(t);
   EXPECT_EQ(dump_table(*t),
             "table workload \"Εισερχόμενες + εξερχόμενες ανά εσωτερικό\" width=230 sort=6 desc\n"
@@ -73,10 +75,10 @@ TEST(WorkloadTable, LongestTotalTalkFirstWithTotals) {
 
 TEST(WorkloadTable, NoneWithoutOutgoingCalls) {
   Json rows = parse(R"([{"ext": "201", "answered": 4, "talk": 50, "out_n": 0}, {"ext": "202"}])");
-  EXPECT_FALSE(workload_table(rows.get_ref<const Json::array_t&>(), "ext", "talk"));
-  EXPECT_FALSE(workload_table({}, "ext", "talk"));
+  EXPECT_FALSE(workload_table(compact(rows), "ext", "talk"));
+  EXPECT_FALSE(workload_table(JsonRef(), "ext", "talk"));
   Json members = parse(R"([{"ext": "201", "name": "Ομάδα", "answered": 0, "talk": 5, "out_n": 2}])");
-  auto t = workload_table(members.get_ref<const Json::array_t&>(), "ext", "talk");
+  auto t = workload_table(compact(members), "ext", "talk");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->rows[0][0].text, "201 - Ομάδα");
   EXPECT_EQ(t->rows[0][2].value, 5.0);

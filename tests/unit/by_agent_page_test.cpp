@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "model/by_agent_page.h"
 
 TEST(KeepAnsweredRows, OnlyNumbersAboveZero) {
@@ -10,10 +12,11 @@ TEST(KeepAnsweredRows, OnlyNumbersAboveZero) {
       Json{{"agent", "g"}, {"answered", 0.5}}, Json("not an object"),
       Json{{"agent", "h"}, {"answered", true}},
   };
-  auto kept = keep_answered_rows(rows);
+  CompactJson doc = compact(Json(rows));
+  auto kept = keep_answered_rows(std::vector<JsonRef>(doc.root().begin(), doc.root().end()));
   ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0]["agent"], "a");
-  EXPECT_EQ(kept[1]["agent"], "g");
+  EXPECT_EQ(text(kept[0], "agent"), "a");
+  EXPECT_EQ(text(kept[1], "agent"), "g");
 }
 
 // Rows in answered order (ties keep the reply's order); cells read the row key's object.
@@ -24,7 +27,7 @@ TEST(AgentMatrixTable, RowsColumnsAndTotals) {
     {"agent": "103", "answered": 2, "by_x": "none"},
     {"agent": "104", "answered": 0, "by_x": {"k1": 9}}
   ]})");
-  Table t = build_agent_matrix_table(reply, "m", "Τίτλος", "by_x", {{"k1", "Α"}, {"k2", "Β"}});
+  Table t = build_agent_matrix_table(compact(reply), "m", "Τίτλος", "by_x", {{"k1", "Α"}, {"k2", "Β"}});
   EXPECT_EQ(t.headers, (std::vector<std::string>{"Εσωτερικό", "Α", "Β", "Σύνολο"}));
   EXPECT_TRUE(t.heat);
   EXPECT_EQ(t.first_col_width, 230.0f);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <limits>
 #include <optional>
 #include <string>
@@ -80,38 +82,38 @@ TEST(CallRowCells, DurationCellRoundsTextButKeepsValue) {
 }
 
 TEST(CallRowCells, CountCellAndListText) {
-  expect_cell(count_cell(Json(1234)), {"1.234", 1234, kCount, "-"}, "count");
-  expect_cell(count_cell(Json(2.5)), {"3", 2.5, kCount, "-"}, "fraction");
-  expect_cell(count_cell(Json("7")), {"0", 0, kCount, "-"}, "text");
+  expect_cell(count_cell(compact(Json(1234))), {"1.234", 1234, kCount, "-"}, "count");
+  expect_cell(count_cell(compact(Json(2.5))), {"3", 2.5, kCount, "-"}, "fraction");
+  expect_cell(count_cell(compact(Json("7"))), {"0", 0, kCount, "-"}, "text");
 
-  EXPECT_EQ(list_text(Json::parse(R"(["201", 202, null])")), "201, 202, ");
-  EXPECT_EQ(list_text(Json::parse(R"([{"a":1}, true])")), R"({"a":1}, true)");
-  EXPECT_EQ(list_text(Json::array()), "");
-  EXPECT_EQ(list_text(Json("201")), "");
-  EXPECT_EQ(list_text(Json(201)), "");
-  EXPECT_EQ(list_text(Json::object()), "");
-  EXPECT_EQ(list_text(Json()), "");
+  EXPECT_EQ(list_text(compact(Json::parse(R"(["201", 202, null])"))), "201, 202, ");
+  EXPECT_EQ(list_text(compact(Json::parse(R"([{"a":1}, true])"))), R"({"a":1}, true)");
+  EXPECT_EQ(list_text(compact(Json::array())), "");
+  EXPECT_EQ(list_text(compact(Json("201"))), "");
+  EXPECT_EQ(list_text(compact(Json(201))), "");
+  EXPECT_EQ(list_text(compact(Json::object())), "");
+  EXPECT_EQ(list_text(compact(Json())), "");
 }
 
 TEST(CallRowCells, TimeCellLinksToTheCallAlways) {
-  expect_cell(call_time_cell(Json::parse(R"({"t":"2026-03-02T14:07:00","linkedid":"17.5"})")),
+  expect_cell(call_time_cell(compact(Json::parse(R"({"t":"2026-03-02T14:07:00","linkedid":"17.5"})"))),
               {"Δευ 02/03 14:07", kMon1407, kTime, "17.5"}, "timestamp");
-  expect_cell(call_time_cell(Json::parse(R"({"t":"2026-03-02 14:07:00"})")),
+  expect_cell(call_time_cell(compact(Json::parse(R"({"t":"2026-03-02 14:07:00"})"))),
               {"2026-03-02 14:07:00", 0, kTime, ""}, "blank instead of T");
-  expect_cell(call_time_cell(Json::parse(R"({"t":5,"linkedid":12})")), {"5", 0, kTime, "12"}, "number");
-  expect_cell(call_time_cell(Json("x")), {"", 0, kTime, ""}, "no object");
+  expect_cell(call_time_cell(compact(Json::parse(R"({"t":5,"linkedid":12})"))), {"5", 0, kTime, "12"}, "number");
+  expect_cell(call_time_cell(compact(Json("x"))), {"", 0, kTime, ""}, "no object");
 }
 
 TEST(CallRows, EmptyOrNonArrayRecordsGiveNoRows) {
   UnansweredTally tally;
   for (const Json& in : {Json::array(), Json(), Json::object()}) {
-    EXPECT_TRUE(build_direct_call_rows(in).empty());
-    EXPECT_TRUE(build_outgoing_call_rows(in).empty());
-    EXPECT_TRUE(build_rg_call_rows(in).empty());
-    EXPECT_TRUE(build_rg_missed_rows(in).empty());
-    EXPECT_TRUE(build_answered_call_rows(in, {}).empty());
-    EXPECT_TRUE(build_lost_call_rows(in, {}).empty());
-    EXPECT_TRUE(build_unanswered_call_rows(in, {}, tally).empty());
+    EXPECT_TRUE(build_direct_call_rows(compact(in)).empty());
+    EXPECT_TRUE(build_outgoing_call_rows(compact(in)).empty());
+    EXPECT_TRUE(build_rg_call_rows(compact(in)).empty());
+    EXPECT_TRUE(build_rg_missed_rows(compact(in)).empty());
+    EXPECT_TRUE(build_answered_call_rows(compact(in), {}).empty());
+    EXPECT_TRUE(build_lost_call_rows(compact(in), {}).empty());
+    EXPECT_TRUE(build_unanswered_call_rows(compact(in), {}, tally).empty());
   }
   EXPECT_EQ(tally.called_back + tally.answered_later + tally.no_contact, 0u);
 }
@@ -127,7 +129,7 @@ TEST(CallRows, DirectCalls) {
     {"disposition":"answered"},
     42
   ])");
-  auto rows = build_direct_call_rows(calls);
+  auto rows = build_direct_call_rows(compact(calls));
   ASSERT_EQ(rows.size(), 6u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 9u);
   expect_cells(rows[0],
@@ -173,7 +175,7 @@ TEST(CallRows, OutgoingCalls) {
     {"disposition":"CONGESTION"},
     null
   ])");
-  auto rows = build_outgoing_call_rows(calls);
+  auto rows = build_outgoing_call_rows(compact(calls));
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
   expect_cells(rows[0],
@@ -210,7 +212,7 @@ TEST(CallRows, RingGroupCalls) {
     {"answered":true,"talk":90061},
     "no object"
   ])");
-  auto rows = build_rg_call_rows(calls);
+  auto rows = build_rg_call_rows(compact(calls));
   ASSERT_EQ(rows.size(), 5u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 9u);
   expect_cells(rows[0],
@@ -259,7 +261,7 @@ TEST(CallRows, RingGroupMissedCallers) {
     {"callback":"yes"},
     7
   ])");
-  auto rows = build_rg_missed_rows(missed);
+  auto rows = build_rg_missed_rows(compact(missed));
   ASSERT_EQ(rows.size(), 5u);
   for (const auto& r : rows) {
     ASSERT_EQ(r.size(), 6u);
@@ -317,7 +319,7 @@ TEST(CallRows, AnsweredQueueCalls) {
     {"queue":"601","end":"COMPLETECALLER"},
     []
   ])");
-  auto rows = build_answered_call_rows(calls, kQueueNames);
+  auto rows = build_answered_call_rows(compact(calls), kQueueNames);
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 8u);
   expect_cells(rows[0],
@@ -346,7 +348,7 @@ TEST(CallRows, RingsWithoutAnswer) {
     {"lost":"true","rings":"2"},
     false
   ])");
-  auto rows = build_lost_call_rows(calls, kQueueNames);
+  auto rows = build_lost_call_rows(compact(calls), kQueueNames);
   ASSERT_EQ(rows.size(), 4u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
   expect_cells(rows[0],
@@ -381,7 +383,7 @@ TEST(CallRows, UnansweredQueueCallsAndTheirTally) {
     "no object"
   ])");
   UnansweredTally tally;
-  auto rows = build_unanswered_call_rows(calls, kQueueNames, tally);
+  auto rows = build_unanswered_call_rows(compact(calls), kQueueNames, tally);
   ASSERT_EQ(rows.size(), 7u);
   for (const auto& r : rows) ASSERT_EQ(r.size(), 7u);
   expect_cells(rows[0],
@@ -414,6 +416,6 @@ TEST(CallRows, UnansweredQueueCallsAndTheirTally) {
   EXPECT_EQ(tally.no_contact, 2u);
 
   // The tally adds to what it holds, and counts every record whatever a search later hides.
-  build_unanswered_call_rows(calls, kQueueNames, tally);
+  build_unanswered_call_rows(compact(calls), kQueueNames, tally);
   EXPECT_EQ(tally.called_back + tally.answered_later + tally.no_contact, 14u);
 }

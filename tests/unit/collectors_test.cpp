@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <gmock/gmock.h>
 
 #include <limits>
@@ -14,9 +16,9 @@ using ::testing::Pair;
 namespace {
 Json rows(const char* text) { return Json::parse(text); }
 
-JsonRowRefs refs(const Json& array) {
+JsonRowRefs refs(const CompactJson& array) {
   JsonRowRefs out;
-  for (const auto& r : array) out.push_back(&r);
+  for (JsonRef r : array.root()) out.push_back(r);
   return out;
 }
 
@@ -32,25 +34,25 @@ TEST(Collectors, EmptyOrNonArrayInputGivesEmptyLists) {
   for (const Json& in : {Json::array(), Json(), Json::object(), Json("x"), Json(3)}) {
     EXPECT_THAT(collect_queue_ids(in), IsEmpty());
     EXPECT_THAT(collect_agent_ids(in), IsEmpty());
-    EXPECT_THAT(collect_queue_names(in), IsEmpty());
-    EXPECT_THAT(collect_dates(in), IsEmpty());
-    EXPECT_THAT(collect_day_labels(in), IsEmpty());
-    EXPECT_THAT(collect_hour_labels(in), IsEmpty());
-    EXPECT_THAT(collect_group_labels(in), IsEmpty());
-    EXPECT_THAT(collect_group_names(in), IsEmpty());
-    EXPECT_THAT(collect_queue_labels(in), IsEmpty());
-    EXPECT_THAT(series_answered(in), IsEmpty());
-    EXPECT_THAT(series_unanswered(in), IsEmpty());
-    EXPECT_THAT(series_outgoing_answered(in), IsEmpty());
-    EXPECT_THAT(series_outgoing_unanswered(in), IsEmpty());
-    EXPECT_THAT(collect_queue_list_names(in, {}), IsEmpty());
-    EXPECT_THAT(collect_dated_rows(in), IsEmpty());
-    EXPECT_THAT(collect_named_queue_rows(in), IsEmpty());
+    EXPECT_THAT(collect_queue_names(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_dates(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_day_labels(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_hour_labels(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_group_labels(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_group_names(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_queue_labels(compact(in)), IsEmpty());
+    EXPECT_THAT(series_answered(compact(in)), IsEmpty());
+    EXPECT_THAT(series_unanswered(compact(in)), IsEmpty());
+    EXPECT_THAT(series_outgoing_answered(compact(in)), IsEmpty());
+    EXPECT_THAT(series_outgoing_unanswered(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_queue_list_names(compact(in), {}), IsEmpty());
+    EXPECT_THAT(collect_dated_rows(compact(in)), IsEmpty());
+    EXPECT_THAT(collect_named_queue_rows(compact(in)), IsEmpty());
   }
   EXPECT_THAT(collect_bucket_labels({}, TrafficGrouping::Month), IsEmpty());
   EXPECT_THAT(series_traffic_answered({}), IsEmpty());
   EXPECT_THAT(collect_traffic_keys({}), IsEmpty());
-  EXPECT_THAT(collect_key_labels({}, Json::object()), IsEmpty());
+  EXPECT_THAT(collect_key_labels({}, compact(Json::object())), IsEmpty());
   EXPECT_THAT(collect_day_pairs({}), IsEmpty());
   EXPECT_THAT(make_hour_labels(5, 5), IsEmpty());
   EXPECT_THAT(make_hour_labels(6, 2), IsEmpty());
@@ -64,7 +66,7 @@ TEST(Collectors, IdsAndNamesOfTheServerDescription) {
   Json queues = rows(R"([{"queue":"600","name":"Πωλήσεις"},{"queue":601},{"name":"χωρίς id"},7,
                          {"queue":"600","name":"Νέο"}])");
   EXPECT_THAT(collect_queue_ids(queues), ElementsAre("", "600", "601"));
-  EXPECT_THAT(collect_queue_names(queues),
+  EXPECT_THAT(collect_queue_names(compact(queues)),
               ElementsAre(Pair("600", "Πωλήσεις"), Pair("601", ""), Pair("", "χωρίς id"), Pair("", ""), Pair("600", "Νέο")));
   EXPECT_THAT(collect_agent_ids(rows(R"([{"agent":"201"},{"agent":202},{"agent":"201"}])")), ElementsAre("201", "202"));
 }
@@ -75,13 +77,13 @@ TEST(Collectors, TextLabelsOfRowsKeepOneEntryPerRow) {
                     "oops",
                     {"date":"05/01/2026","hour":"7","ext":601,"name":"","queue":701},
                     {"hour":-1},{"hour":100},{"hour":23}])");
-  EXPECT_THAT(collect_dates(r), ElementsAre("2026-01-05", "", "05/01/2026", "", "", ""));
-  EXPECT_THAT(collect_day_labels(r), ElementsAre("Δευ 05/01", "", "05/01/2026", "", "", ""));
-  EXPECT_THAT(collect_hour_labels(r), ElementsAre("07", "00", "00", "-1", "100", "23"));
-  EXPECT_THAT(collect_group_labels(r), ElementsAre("600 - Πωλήσεις", " - ", "601 - ", " - ", " - ", " - "));
-  EXPECT_THAT(collect_group_names(r), ElementsAre("600 Πωλήσεις", " ", "601 ", " ", " ", " "));
-  EXPECT_THAT(collect_member_labels(r), ElementsAre("600 Πωλήσεις", " ", "601 ", " ", " ", " "));
-  EXPECT_THAT(collect_queue_labels(r), ElementsAre("700 - Πωλήσεις", " - ", "701 - ", " - ", " - ", " - "));
+  EXPECT_THAT(collect_dates(compact(r)), ElementsAre("2026-01-05", "", "05/01/2026", "", "", ""));
+  EXPECT_THAT(collect_day_labels(compact(r)), ElementsAre("Δευ 05/01", "", "05/01/2026", "", "", ""));
+  EXPECT_THAT(collect_hour_labels(compact(r)), ElementsAre("07", "00", "00", "-1", "100", "23"));
+  EXPECT_THAT(collect_group_labels(compact(r)), ElementsAre("600 - Πωλήσεις", " - ", "601 - ", " - ", " - ", " - "));
+  EXPECT_THAT(collect_group_names(compact(r)), ElementsAre("600 Πωλήσεις", " ", "601 ", " ", " ", " "));
+  EXPECT_THAT(collect_member_labels(compact(r)), ElementsAre("600 Πωλήσεις", " ", "601 ", " ", " ", " "));
+  EXPECT_THAT(collect_queue_labels(compact(r)), ElementsAre("700 - Πωλήσεις", " - ", "701 - ", " - ", " - ", " - "));
 }
 
 TEST(Collectors, SeriesReadNumbersLeniently) {
@@ -90,10 +92,10 @@ TEST(Collectors, SeriesReadNumbersLeniently) {
                     {"out_ans":2},
                     [],
                     {"ans":18446744073709551615,"un":-2,"out_n":true,"out_ans":false}])");
-  EXPECT_THAT(series_answered(r), ElementsAre(3, 0, 0, 0, 18446744073709551615.0));
-  EXPECT_THAT(series_unanswered(r), ElementsAre(1.5, 0, 0, 0, -2));
-  EXPECT_THAT(series_outgoing_answered(r), ElementsAre(4, 0, 2, 0, 0));
-  EXPECT_THAT(series_outgoing_unanswered(r), ElementsAre(6, 6, -2, 0, 0));
+  EXPECT_THAT(series_answered(compact(r)), ElementsAre(3, 0, 0, 0, 18446744073709551615.0));
+  EXPECT_THAT(series_unanswered(compact(r)), ElementsAre(1.5, 0, 0, 0, -2));
+  EXPECT_THAT(series_outgoing_answered(compact(r)), ElementsAre(4, 0, 2, 0, 0));
+  EXPECT_THAT(series_outgoing_unanswered(compact(r)), ElementsAre(6, 6, -2, 0, 0));
 }
 
 TEST(Collectors, TrafficBucketLabelsByGrouping) {
@@ -133,30 +135,30 @@ TEST(Collectors, TrafficBucketLabelsByGrouping) {
       {R"({"key":"202α03"})", TrafficGrouping::Month, "Μάρτιος ", "Μάρτιος "},
   };
   for (const auto& c : cases) {
-    Json one = Json::array({Json::parse(c.row)});
+    CompactJson one = compact(Json::array({Json::parse(c.row)}));
     EXPECT_THAT(collect_bucket_labels(refs(one), c.grouping), ElementsAre(c.chart)) << c.row;
-    EXPECT_EQ(format_group_key(c.grouping, one[0]), c.table) << c.row;
+    EXPECT_EQ(format_group_key(c.grouping, one.root()[0]), c.table) << c.row;
   }
 }
 
 TEST(Collectors, TrafficSeriesAndKeys) {
-  Json r = rows(R"([{"key":3.7,"ans":4,"un":1},{"key":-2,"ans":"4"},{"key":30,"un":2.5},{"key":"5"}])");
+  CompactJson r = compact(rows(R"([{"key":3.7,"ans":4,"un":1},{"key":-2,"ans":"4"},{"key":30,"un":2.5},{"key":"5"}])"));
   JsonRowRefs used = refs(r);
   EXPECT_THAT(collect_traffic_keys(used), ElementsAre(3u, 0u, 30u, 0u));
   EXPECT_THAT(series_traffic_answered(used), ElementsAre(4, 0, 0, 0));
   EXPECT_THAT(series_traffic_unanswered(used), ElementsAre(1, 0, 2.5, 0));
   // Only the rows passed in are read, in the order passed.
-  JsonRowRefs cut{&r[2], &r[0]};
+  JsonRowRefs cut{r.root()[2], r.root()[0]};
   EXPECT_THAT(collect_traffic_keys(cut), ElementsAre(30u, 3u));
 }
 
 TEST(Collectors, KeyAndQueueListLabels) {
   Json names = rows(R"({"201":"Μαρία","202":"","203":7})");
-  EXPECT_THAT(collect_key_labels({"201", "202", "203", "204"}, names), ElementsAre("201 Μαρία", "202 ", "203 7", "204 "));
-  EXPECT_THAT(collect_key_labels({"201"}, Json::array({"Μαρία"})), ElementsAre("201 "));
+  EXPECT_THAT(collect_key_labels({"201", "202", "203", "204"}, compact(names)), ElementsAre("201 Μαρία", "202 ", "203 7", "204 "));
+  EXPECT_THAT(collect_key_labels({"201"}, compact(Json::array({"Μαρία"}))), ElementsAre("201 "));
 
   QueueNames qn{{"600", "Πωλήσεις"}, {"601", ""}};
-  EXPECT_THAT(collect_queue_list_names(rows(R"(["600", 600, "601", "602", null])"), qn),
+  EXPECT_THAT(collect_queue_list_names(compact(rows(R"(["600", 600, "601", "602", null])")), qn),
               ElementsAre("600 - Πωλήσεις", "600 - Πωλήσεις", "601", "602", ""));
 }
 
@@ -166,22 +168,23 @@ TEST(Collectors, LabelledRowsPointIntoTheReply) {
                     {"date":"05/01/2026","queue":602},
                     {"date":"2026-1-5"},
                     8])");
-  auto dated = collect_dated_rows(r);
+  CompactJson kept = compact(r);
+  auto dated = collect_dated_rows(kept);
   ASSERT_EQ(dated.size(), 5u);
   EXPECT_EQ(dated[0].first, "Δευτέρα 05/01/2026");
   EXPECT_EQ(dated[1].first, "2026-02-30");
   EXPECT_EQ(dated[2].first, "05/01/2026");
   EXPECT_EQ(dated[3].first, "2026-1-5");
   EXPECT_EQ(dated[4].first, "");
-  for (std::size_t i = 0; i < dated.size(); ++i) EXPECT_EQ(dated[i].second, &r[i]);
+  for (std::size_t i = 0; i < dated.size(); ++i) EXPECT_TRUE(dated[i].second.same_as(kept.root()[i]));
 
-  auto named = collect_named_queue_rows(r);
+  auto named = collect_named_queue_rows(kept);
   ASSERT_EQ(named.size(), 5u);
   EXPECT_EQ(named[0].first, "600 - Πωλήσεις");
   EXPECT_EQ(named[1].first, "601");  // the chart of the same rows shows "601 - "
   EXPECT_EQ(named[2].first, "602");
   EXPECT_EQ(named[4].first, "");
-  for (std::size_t i = 0; i < named.size(); ++i) EXPECT_EQ(named[i].second, &r[i]);
+  for (std::size_t i = 0; i < named.size(); ++i) EXPECT_TRUE(named[i].second.same_as(kept.root()[i]));
 }
 
 TEST(Collectors, MatrixColumnKeys) {
@@ -269,9 +272,9 @@ TEST(Collectors, BlocksInOrderWithOptionalBlock) {
 }
 
 TEST(Collectors, QueueNameMapInByteOrderLaterNamesWin) {
-  QueueNames names = queue_names_of(rows(R"([{"queue": "600", "name": "Α"}, {"queue": 1000, "name": "Β"},
-                                             {"queue": "600", "name": "Γ"}, {"queue": "601"}])"));
+  QueueNames names = queue_names_of(compact(rows(R"([{"queue": "600", "name": "Α"}, {"queue": 1000, "name": "Β"},
+                                             {"queue": "600", "name": "Γ"}, {"queue": "601"}])")));
   EXPECT_THAT(names, ElementsAre(Pair("1000", "Β"), Pair("600", "Γ"), Pair("601", "")));
-  EXPECT_THAT(queue_names_of(rows(R"({"queue": "600"})")), IsEmpty());
-  EXPECT_THAT(queue_names_of(Json()), IsEmpty());
+  EXPECT_THAT(queue_names_of(compact(rows(R"({"queue": "600"})"))), IsEmpty());
+  EXPECT_THAT(queue_names_of(compact(Json())), IsEmpty());
 }

@@ -2,6 +2,8 @@
 // with tables as wide as their headers and totals that agree with the rows.
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -63,7 +65,7 @@ double column_sum(const Table& t, std::size_t col) {
 }  // namespace
 
 TEST(DemoReplies, DashboardShowsEveryBlock) {
-  auto blocks = build_report_page(Page::Dashboard, demo_reply("dashboard"), {});
+  auto blocks = build_report_page(Page::Dashboard, compact(demo_reply("dashboard")), {});
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "kpis", "chart hourly", "chart out_hourly",
                                                            "chart pq_chart", "table per_queue", "table per_agent"}));
   expect_tables_well_formed(blocks);
@@ -72,7 +74,7 @@ TEST(DemoReplies, DashboardShowsEveryBlock) {
 }
 
 TEST(DemoReplies, SummaryShowsEveryBlock) {
-  auto blocks = build_report_page(Page::Summary, demo_reply("summary"), {});
+  auto blocks = build_report_page(Page::Summary, compact(demo_reply("summary")), {});
   EXPECT_EQ(block_names(blocks),
             (std::vector<std::string>{"kpis", "chart daily", "table daily_t", "chart hourly", "section", "table wait",
                                       "group", "chart pq_chart", "table per_queue", "section", "kpis",
@@ -90,7 +92,7 @@ TEST(DemoReplies, SummaryShowsEveryBlock) {
 }
 
 TEST(DemoReplies, ServiceLevelShowsEveryBlock) {
-  auto blocks = build_report_page(Page::ServiceLevel, demo_reply("service_level"), {});
+  auto blocks = build_report_page(Page::ServiceLevel, compact(demo_reply("service_level")), {});
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "chart wait", "table wait", "table per_queue",
                                                            "chart daily"}));
   expect_tables_well_formed(blocks);
@@ -99,7 +101,7 @@ TEST(DemoReplies, ServiceLevelShowsEveryBlock) {
 TEST(DemoReplies, UnansweredCallersShowEveryStatus) {
   ReportInputs all;
   all.only_not_answered_later = false;
-  auto blocks = build_report_page(Page::UnansweredCallers, demo_reply("unanswered"), all);
+  auto blocks = build_report_page(Page::UnansweredCallers, compact(demo_reply("unanswered")), all);
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "section", "table unanswered"}));
   expect_tables_well_formed(blocks);
   const Table& t = std::get<TableBlock>(blocks[2]).table;
@@ -121,7 +123,7 @@ double total_of(const Table& t, std::size_t col) { return (*t.totals)[col].value
 }  // namespace
 
 TEST(DemoReplies, ByQueueMatricesAddUpToTheReport) {
-  auto blocks = build_report_page(Page::ByQueue, demo_reply("by_queue"), {});
+  auto blocks = build_report_page(Page::ByQueue, compact(demo_reply("by_queue")), {});
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"kpis", "chart pq_chart", "table per_queue", "table queue_day",
                                                            "table queue_day_un", "table queue_agent", "note"}));
   expect_tables_well_formed(blocks);
@@ -134,7 +136,7 @@ TEST(DemoReplies, ByQueueMatricesAddUpToTheReport) {
 }
 
 TEST(DemoReplies, ByAgentShowsEveryBlock) {
-  auto blocks = build_report_page(Page::ByAgent, demo_reply("by_agent"), {});
+  auto blocks = build_report_page(Page::ByAgent, compact(demo_reply("by_agent")), {});
   EXPECT_EQ(block_names(blocks),
             (std::vector<std::string>{"kpis", "chart agents", "table per_agent", "note", "table workload", "note",
                                       "table agent_day", "table agent_queue", "table agent_hour"}));
@@ -163,7 +165,7 @@ TEST(DemoReplies, TrafficShowsEveryGrouping) {
   for (const auto& c : cases) {
     ReportInputs in;
     in.grouping = c.g;
-    auto blocks = build_report_page(Page::Traffic, reply, in);
+    auto blocks = build_report_page(Page::Traffic, compact(reply), in);
     EXPECT_EQ(block_names(blocks), c.names);
     expect_tables_well_formed(blocks);
     EXPECT_EQ(total_of(demo_table(blocks, 2), 1), num(member(reply, "kpis"), "n"));
@@ -171,30 +173,30 @@ TEST(DemoReplies, TrafficShowsEveryGrouping) {
 }
 
 TEST(DemoReplies, CallListsCountEveryCall) {
-  auto answered = build_report_page(Page::AnsweredList, demo_reply("answered_list"), {});
+  auto answered = build_report_page(Page::AnsweredList, compact(demo_reply("answered_list")), {});
   EXPECT_EQ(block_names(answered), (std::vector<std::string>{"kpis", "note", "table ans_list"}));
   expect_tables_well_formed(answered);
   EXPECT_EQ(note_of(answered, 1), "424 κλήσεις. Κλικ στην ημερομηνία για λεπτομέρειες και ηχογράφηση.");
 
   // The unanswered calls are those of the unanswered callers page of the same reply.
-  auto unanswered = build_report_page(Page::UnansweredList, demo_reply("unanswered"), {});
+  auto unanswered = build_report_page(Page::UnansweredList, compact(demo_reply("unanswered")), {});
   EXPECT_EQ(block_names(unanswered), (std::vector<std::string>{"kpis", "note", "table un_list"}));
   expect_tables_well_formed(unanswered);
   EXPECT_TRUE(note_of(unanswered, 1).starts_with("71 αναπάντητες κλήσεις: "));
 
-  auto lost = build_report_page(Page::LostByAgent, demo_reply("lost_by_agent"), {});
+  auto lost = build_report_page(Page::LostByAgent, compact(demo_reply("lost_by_agent")), {});
   EXPECT_EQ(block_names(lost), (std::vector<std::string>{"table lba_sum", "note", "table lba_list"}));
   expect_tables_well_formed(lost);
   EXPECT_EQ(column_sum(demo_table(lost, 0), 1), static_cast<double>(demo_table(lost, 2).rows.size()));
 }
 
 TEST(DemoReplies, DirectAndOutgoingTotalsCountTheList) {
-  auto direct = build_report_page(Page::Direct, demo_reply("direct"), {});
+  auto direct = build_report_page(Page::Direct, compact(demo_reply("direct")), {});
   EXPECT_EQ(block_names(direct), (std::vector<std::string>{"kpis", "note", "table dir_sum", "note", "table dir_list"}));
   expect_tables_well_formed(direct);
   EXPECT_EQ(total_of(demo_table(direct, 2), 1), static_cast<double>(demo_table(direct, 4).rows.size()));
 
-  auto outgoing = build_report_page(Page::Outgoing, demo_reply("outgoing"), {});
+  auto outgoing = build_report_page(Page::Outgoing, compact(demo_reply("outgoing")), {});
   EXPECT_EQ(block_names(outgoing), (std::vector<std::string>{"kpis", "table out_sum", "note", "table out_list"}));
   expect_tables_well_formed(outgoing);
   const Table& sum = demo_table(outgoing, 1);
@@ -204,14 +206,14 @@ TEST(DemoReplies, DirectAndOutgoingTotalsCountTheList) {
 }
 
 TEST(DemoReplies, AgentPausesShowBothTables) {
-  auto blocks = build_report_page(Page::AgentPauses, demo_reply("agent_pauses"), {});
+  auto blocks = build_report_page(Page::AgentPauses, compact(demo_reply("agent_pauses")), {});
   EXPECT_EQ(block_names(blocks), (std::vector<std::string>{"table pause_sum", "table pause_ev"}));
   expect_tables_well_formed(blocks);
 }
 
 TEST(DemoReplies, RingGroupPagesShowEveryBlock) {
   Json reply = demo_reply("ringgroups");
-  auto summary = build_report_page(Page::RgSummary, reply, {});
+  auto summary = build_report_page(Page::RgSummary, compact(reply), {});
   EXPECT_EQ(block_names(summary),
             (std::vector<std::string>{"kpis", "chart rg_groups", "table rg_tbl", "chart daily", "table daily_t",
                                       "chart hourly", "section", "kpis", "chart out_daily", "table out_daily_t",
@@ -221,16 +223,16 @@ TEST(DemoReplies, RingGroupPagesShowEveryBlock) {
   EXPECT_EQ(groups.rows.back()[0].text, "Χωρίς αναγνώριση ομάδας");
   for (std::size_t col : {1, 2, 3, 5}) EXPECT_EQ(column_sum(groups, col), total_of(groups, col)) << col;
 
-  auto calls = build_report_page(Page::RgCalls, reply, {});
+  auto calls = build_report_page(Page::RgCalls, compact(reply), {});
   EXPECT_EQ(block_names(calls), (std::vector<std::string>{"kpis", "note", "table rg_calls"}));
   expect_tables_well_formed(calls);
 
-  auto members = build_report_page(Page::RgMembers, reply, {});
+  auto members = build_report_page(Page::RgMembers, compact(reply), {});
   EXPECT_EQ(block_names(members), (std::vector<std::string>{"table rg_members", "note", "table workload",
                                                             "table rg_member_group", "note"}));
   expect_tables_well_formed(members);
 
-  auto missed = build_report_page(Page::RgMissed, reply, {});
+  auto missed = build_report_page(Page::RgMissed, compact(reply), {});
   EXPECT_EQ(block_names(missed), (std::vector<std::string>{"kpis", "note", "table rg_missed"}));
   expect_tables_well_formed(missed);
 }

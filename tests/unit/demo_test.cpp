@@ -88,7 +88,7 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   EXPECT_EQ(app.reports.criteria.agents, (std::set<std::string>{"101", "99"}));
   ASSERT_TRUE(app.reports.loaded_report);
   EXPECT_EQ(app.reports.loaded_report->page, Page::Summary);
-  EXPECT_EQ(*app.reports.loaded_report->reply, Json::parse(R"({"kpi":{}})"));
+  EXPECT_EQ(compact_dump(app.reports.loaded_report->reply->root()), Json::parse(R"({"kpi":{}})").dump());
   EXPECT_NE(app.reports.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
   EXPECT_TRUE(app.reports.view.has_value());
   EXPECT_EQ(app.admin.admin_resources.count("users"), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "net/api_client.h"
 #include "app/dispatch.h"
 #include "app/reports/report_run.h"
@@ -83,7 +85,7 @@ TEST(Dispatch, ExpiredSessionOnlyForReportsAdminReadsAndLivePolls) {
   for (auto& c : cases) {
     TestApp t;
     t->session.logged_in = true;
-    t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, "x"};
+    t->reports.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::Summary, "x"};
     t.send(std::move(c.msg));
     poll_worker_results(*t);
     EXPECT_EQ(!t->session.logged_in, c.ends) << c.name;
@@ -100,7 +102,7 @@ TEST(Dispatch, ReportRepliesOfOlderGenerationsAreDropped) {
   TestApp t;
   t->reports.generation = 6;
   t->reports.report_loading = true;
-  t.send(ReportDone{Json::parse(R"({"a":1})"), 5});
+  t.send(ReportDone{compact(Json::parse(R"({"a":1})")), 5});
   poll_worker_results(*t);
   EXPECT_TRUE(t->reports.report_loading);
   EXPECT_FALSE(t->reports.loaded_report);
@@ -113,11 +115,11 @@ TEST(Dispatch, ReportRepliesOfOlderGenerationsAreDropped) {
   t->page = Page::Dashboard;
   t->reports.report_loading = true;
   t->reports.run.page = Page::ByQueue;  // what the request was built for
-  t.send(ReportDone{Json::parse(R"({"a":2})"), 6});
+  t.send(ReportDone{compact(Json::parse(R"({"a":2})")), 6});
   poll_worker_results(*t);
   ASSERT_TRUE(t->reports.loaded_report);
   EXPECT_EQ(t->reports.loaded_report->page, Page::ByQueue) << "stored with the page it was asked for";
-  EXPECT_EQ(*t->reports.loaded_report->reply, Json::parse(R"({"a":2})"));
+  EXPECT_EQ(compact_dump(t->reports.loaded_report->reply->root()), Json::parse(R"({"a":2})").dump());
   EXPECT_EQ(t->status_line.rfind("Ενημέρωση ", 0), 0u);
   EXPECT_EQ(t->status_line.size(), std::string("Ενημέρωση ").size() + 8);
   ASSERT_TRUE(settle_view_jobs(t->reports));  // the page is built on the view worker

@@ -4,6 +4,8 @@
 // Lines of an expected file that start with "#" are comments.
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -124,8 +126,8 @@ TEST(GoldenPages, EveryCaseMatchesItsExpectedDump) {
       continue;
     }
     auto raw = read_golden_file(reply_path);
-    Json reply = parse_json_or_null(raw.value_or(""));
-    if (!raw || (reply.is_null() && raw->find("null") == std::string::npos)) {
+    CompactJson reply = compact_json_or_null(raw.value_or(""));
+    if (!raw || (reply.root().is_null() && raw->find("null") == std::string::npos)) {
       ADD_FAILURE() << "reply is not JSON: " << reply_path;
       continue;
     }

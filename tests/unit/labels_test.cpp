@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "model/labels.h"
 
 TEST(JoinDash, SecondPartOnlyWhenNotEmpty) {
@@ -16,7 +18,7 @@ TEST(JoinDash, SecondPartOnlyWhenNotEmpty) {
       {Json(), Json(), ""},
       {Json("201"), Json(7), "201 - 7"},
   };
-  for (const auto& c : cases) EXPECT_EQ(join_dash(c.a, c.b), c.expected) << c.a << " / " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(join_dash(compact(c.a), compact(c.b)), c.expected) << c.a << " / " << c.b;
 }
 
 TEST(CallerLabel, NumberWithKnownName) {
@@ -41,7 +43,7 @@ TEST(CallerLabel, NumberWithKnownName) {
       {R"({"from":"6912345678","caller_name":"Ελένη","number_name":"Όχι"})", "from", "6912345678 · Ελένη"},
       {R"([1,2])", "caller", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(caller_label(Json::parse(c.record), c.member), c.expected) << c.record;
+  for (const auto& c : cases) EXPECT_EQ(caller_label(compact(Json::parse(c.record)), c.member), c.expected) << c.record;
 }
 
 TEST(LabelWithName, KeyAndNonEmptyName) {
@@ -66,7 +68,7 @@ TEST(LabelDisposition, ExactCodes) {
 }
 
 TEST(RecordingCell, OnlyForATrueRec) {
-  Cell c = recording_cell(Json::parse(R"({"rec":true,"linkedid":"1700000000.42"})"));
+  Cell c = recording_cell(compact(Json::parse(R"({"rec":true,"linkedid":"1700000000.42"})")));
   EXPECT_EQ(c.text, "🔊");
   ASSERT_TRUE(c.link);
   EXPECT_EQ(*c.link, "rec:1700000000.42");
@@ -74,13 +76,13 @@ TEST(RecordingCell, OnlyForATrueRec) {
   EXPECT_EQ(c.value, 0.0);
   EXPECT_FALSE(c.bad || c.good);
 
-  Cell no_id = recording_cell(Json::parse(R"({"rec":true})"));
+  Cell no_id = recording_cell(compact(Json::parse(R"({"rec":true})")));
   ASSERT_TRUE(no_id.link);
   EXPECT_EQ(*no_id.link, "rec:");
 
   for (const char* rec : {R"({"rec":false,"linkedid":"1"})", R"({"rec":1,"linkedid":"1"})",
                           R"({"rec":"true","linkedid":"1"})", R"({"rec":null})", R"({})", "null"}) {
-    Cell e = recording_cell(Json::parse(rec));
+    Cell e = recording_cell(compact(Json::parse(rec)));
     EXPECT_EQ(e.text, "") << rec;
     EXPECT_FALSE(e.link) << rec;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <variant>
 
 #include "model/list_pages.h"
@@ -40,7 +42,7 @@ TEST(ListTable, KeepsMatchingRowsAndMarksACallList) {
 // Large counts in the two summary sentences are plain integers, unlike the count note.
 TEST(ListNotes, SummarySentencesWritePlainIntegers) {
   Json un{{"calls", records(1234, Json{{"later", {{"t", "x"}}}})}};
-  auto blocks = build_unanswered_list_page(un, "zzz");
+  auto blocks = build_unanswered_list_page(compact(un), "zzz");
   ASSERT_EQ(blocks.size(), 3u);
   EXPECT_EQ(note_text(blocks[1]),
             "1234 αναπάντητες κλήσεις: 0 με επανάκληση από εσωτερικό (εξερχόμενη κλήση στον ίδιο αριθμό έως 2 ημέρες "
@@ -48,7 +50,7 @@ TEST(ListNotes, SummarySentencesWritePlainIntegers) {
   EXPECT_TRUE(std::get<TableBlock>(blocks[2]).table.rows.empty());
 
   Json missed{{"missed", records(12500, Json::object())}};
-  auto rg = build_rg_missed_page(missed, "");
+  auto rg = build_rg_missed_page(compact(missed), "");
   ASSERT_EQ(rg.size(), 3u);
   EXPECT_EQ(note_text(rg[1]),
             "12500 αριθμοί είχαν αναπάντητη κλήση σε ομάδα· 12500 χωρίς καμία επαφή μετά (ούτε ξανακάλεσαν με απάντηση "
@@ -57,8 +59,8 @@ TEST(ListNotes, SummarySentencesWritePlainIntegers) {
 
 TEST(ListNotes, AnsweredListCountsInThousands) {
   Json reply{{"calls", records(1234, Json{{"agent", "101"}})}};
-  auto all = build_answered_list_page(reply, "");
+  auto all = build_answered_list_page(compact(reply), "");
   EXPECT_EQ(note_text(all[1]), "1.234 κλήσεις. Κλικ στην ημερομηνία για λεπτομέρειες και ηχογράφηση.");
-  auto none = build_answered_list_page(reply, "102");
+  auto none = build_answered_list_page(compact(reply), "102");
   EXPECT_EQ(note_text(none[1]), "0 από 1.234 κλήσεις (φίλτρο αναζήτησης). Κλικ στην ημερομηνία για λεπτομέρειες.");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "app/session/login.h"
 #include "test_app.h"
 
@@ -50,7 +52,7 @@ TEST(AcceptCertificate, StoredSavedAndAskedAgain) {
 TEST(Logout, ForgetsThePreviousUsersWork) {
   TestApp t;
   t->session.logged_in = true;
-  t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, ""};
+  t->reports.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::Summary, ""};
   t->reports.view = std::vector<ViewBlock>{};
   t->call.open_call = CallDetailState{};
   t->wizard = WizardState{};

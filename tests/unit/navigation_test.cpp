@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "app/call_detail/recording.h"
 #include "app/live/live.h"
 #include "app/reports/report_run.h"
@@ -39,7 +41,7 @@ TEST(ChangePage, EffectsByKind) {
     t->admin.admin_tab = 2;
     t->admin.admin_ok = "ok";
     t->admin.admin_error = "bad";
-    t->reports.loaded_report = LoadedReport{share_reply(Json::object()), c.from, ""};
+    t->reports.loaded_report = LoadedReport{share_reply(compact(Json::object())), c.from, ""};
     change_page(*t, c.to);
     EXPECT_EQ(t->page, c.to);
     EXPECT_EQ(t->reports.criteria.period, c.period_after) << page_number(c.to);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "block_dump.h"
 #include "model/outgoing_section.h"
 #include "test_literals.h"
@@ -21,12 +23,12 @@ TEST(OutgoingKpis, ScopeTextByExactValue) {
                         {"null", "εσωτερικά της αναφοράς"}};
   for (const auto& c : cases) {
     Json reply = parse((std::string(R"({"outgoing": {"n": 1, "scope": )") + c.scope + "}}").c_str());
-    EXPECT_EQ(outgoing_kpis(reply).cards[0].sub, c.text) << c.scope;
+    EXPECT_EQ(outgoing_kpis(compact(reply)).cards[0].sub, c.text) << c.scope;
   }
 }
 
 TEST(OutgoingKpis, UnansweredIsTheDifference) {
-  KpisBlock b = outgoing_kpis(parse(R"({"outgoing": {"n": 10, "ans": 7, "at": 59.5, "mt": 3600, "tt": 416.5}})"));
+  KpisBlock b = outgoing_kpis(compact(parse(R"({"outgoing": {"n": 10, "ans": 7, "at": 59.5, "mt": 3600, "tt": 416.5}})")));
   ASSERT_EQ(b.cards.size(), 5u);
   EXPECT_EQ(b.cards[2].label, "Δεν απαντήθηκαν");
   EXPECT_EQ(b.cards[2].value, "3");
@@ -35,7 +37,7 @@ TEST(OutgoingKpis, UnansweredIsTheDifference) {
   EXPECT_EQ(b.cards[3].value, "1:00");
   EXPECT_EQ(b.cards[3].sub, "μέγιστη 1:00:00");
   EXPECT_EQ(b.cards[4].value, "6:57");
-  EXPECT_EQ(outgoing_kpis(Json()).cards[2].sub, "–");
+  EXPECT_EQ(outgoing_kpis(compact(Json())).cards[2].sub, "–");
 }
 
 TEST(OutgoingSection, NothingWithoutOutgoingCalls) {
@@ -48,7 +50,7 @@ TEST(OutgoingSection, NothingWithoutOutgoingCalls) {
   for (const char* r : replies) {
     std::vector<ViewBlock> blocks;
     blocks.push_back(NoteBlock{"before"});
-    outgoing_section(parse(r), blocks);
+    outgoing_section(compact(parse(r)), blocks);
     EXPECT_EQ(blocks.size(), 1u) << r;
   }
 }
@@ -56,7 +58,7 @@ TEST(OutgoingSection, NothingWithoutOutgoingCalls) {
 TEST(OutgoingSection, FourBlocksWithoutHoursFiveWithThem) {
   Json reply = parse(R"({"outgoing": {"n": 3, "ans": 1}, "daily": [{"date": "2026-12-14"}]})");
   std::vector<ViewBlock> blocks;
-  outgoing_section(reply, blocks);
+  outgoing_section(compact(reply), blocks);
   ASSERT_EQ(blocks.size(), 4u);
   EXPECT_EQ(dump_blocks({blocks[2], blocks[3]}),
             "chart out_daily \"Εξερχόμενες ανά ημέρα\"\n"
@@ -72,7 +74,7 @@ TEST(OutgoingSection, FourBlocksWithoutHoursFiveWithThem) {
 
   reply["hourly"] = parse(R"([{"hour": 9}, {"hour": 10, "out_n": 1}, {"hour": 11}, {"hour": 12, "out_n": 2, "out_ans": 2}])");
   blocks.clear();
-  outgoing_section(reply, blocks);
+  outgoing_section(compact(reply), blocks);
   ASSERT_EQ(blocks.size(), 5u);
   EXPECT_EQ(dump_blocks({blocks[4]}),
             "chart out_hourly \"Εξερχόμενες ανά ώρα\"\n"

@@ -2,6 +2,8 @@
 // name, written beside and renamed, opened on that exact path), the Excel export of the
 // report on screen, and the mail's inputs taken from the loaded report.
 #include <gtest/gtest.h>
+
+#include "compact_reply.h"
 #include <sys/stat.h>
 
 #include <fstream>
@@ -166,7 +168,7 @@ TEST(ExcelExport, TheReportOnScreenWithItsOwnPeriod) {
   export_excel(*t);
   EXPECT_TRUE(dialog.asked.empty());
   // The loaded report is another page's: nothing either.
-  r.loaded_report = LoadedReport{share_reply(Json::object()), Page::ByQueue, "Δευτέρα 01/12/2025", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::ByQueue, "Δευτέρα 01/12/2025", Json::object()};
   r.view = small_view();
   export_excel(*t);
   EXPECT_TRUE(dialog.asked.empty());
@@ -215,7 +217,7 @@ TEST(MailExport, DescribesTheLoadedReport) {
   t->page = Page::Summary;
   t->session.meta = Json::parse(R"({"pdf_types":["summary"]})");
   const Json asked = Json::parse(R"({"from":"2025-03-03","to":"2025-03-31","type":"summary"})");
-  r.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025", asked};
+  r.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::Summary, "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025", asked};
   r.view = small_view();
   r.report_title = "Μηνιαία";
   // The criteria moved on since: the mail still describes the report on screen.

@@ -1,6 +1,8 @@
 // What ends with a session and what every result settles whatever its session.
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "app/admin/admin.h"
 #include "app/dispatch.h"
 #include "app/session/login.h"
@@ -13,7 +15,7 @@ TEST(SessionEnd, AReportReplyAfterLogoutChangesNothing) {
   t->reports.generation = 9;
   t->reports.report_loading = true;
   t->reports.run.page = Page::Summary;
-  t->reports.loaded_report = LoadedReport{share_reply(Json::parse(R"({"mine":1})")), Page::Summary, "x", Json()};
+  t->reports.loaded_report = LoadedReport{share_reply(compact(Json::parse(R"({"mine":1})"))), Page::Summary, "x", Json()};
   t->admin.admin_resources["users"] = Json::object();
   t->admin.admin_form.kind = "users";
   t->admin.admin_form.password_input = "secret";
@@ -23,7 +25,7 @@ TEST(SessionEnd, AReportReplyAfterLogoutChangesNothing) {
   EXPECT_TRUE(t->admin.admin_resources.empty());
   EXPECT_TRUE(t->admin.admin_form.kind.empty() && t->admin.admin_form.password_input.empty());
 
-  t.send(ReportDone{Json::parse(R"({"late":1})"), 9}, 3);
+  t.send(ReportDone{compact(Json::parse(R"({"late":1})")), 9}, 3);
   poll_worker_results(*t);
   EXPECT_FALSE(t->reports.loaded_report) << "the previous user's reply is never shown";
   EXPECT_FALSE(t->reports.view);
@@ -55,7 +57,7 @@ TEST(SessionEnd, EveryResultSettlesItsFlagWhateverItsSession) {
   // A stale generation never clears the loading of the newer run.
   t->reports.generation = 2;
   t->reports.report_loading = true;
-  t.send(ReportDone{Json::object(), 1}, 4);
+  t.send(ReportDone{compact(Json::object()), 1}, 4);
   poll_worker_results(*t);
   EXPECT_TRUE(t->reports.report_loading);
 }
@@ -73,7 +75,7 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousUsersWork) {
     t->session.last_user = c.previous;
     t->session.login_user = c.next;
     t->page = Page::Users;  // no report run on login
-    t->reports.loaded_report = LoadedReport{share_reply(Json::object()), Page::Summary, "x", Json()};
+    t->reports.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::Summary, "x", Json()};
     t->reports.view = std::vector<ViewBlock>{};
     t->reports.report_title = "Πωλήσεις";
     t->reports.applied_saved_id = 4;

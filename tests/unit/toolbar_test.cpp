@@ -3,6 +3,8 @@
 // the proposed file names, the request body's selections and the extension-filter note.
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include "app/reports/report_run.h"
 #include "app/reports/selection_window.h"
 #include "app/reports/toolbar.h"
@@ -162,7 +164,7 @@ TEST(ToolbarFlags, ControlsByPageAndState) {
 
   r.criteria.period = PERIOD_CUSTOM;
   r.report_loading = true;
-  r.loaded_report = LoadedReport{share_reply(Json::object()), Page::ByQueue, "p", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::ByQueue, "p", Json::object()};
   r.view = std::vector<ViewBlock>{};
   f = toolbar_flags(r, Page::Summary, m, false);
   EXPECT_TRUE(f.custom_dates);
@@ -203,7 +205,7 @@ TEST(ToolbarFlags, ControlsByPageAndState) {
   f = toolbar_flags(r, Page::Summary, m, false);
   EXPECT_FALSE(f.loading_spinner);
   EXPECT_TRUE(f.excel_enabled);
-  r.loaded_report->reply = share_reply(Json::object());  // the next reply, its page not made yet
+  r.loaded_report->reply = share_reply(compact(Json::object()));  // the next reply, its page not made yet
   f = toolbar_flags(r, Page::Summary, m, false);
   EXPECT_FALSE(f.excel_enabled);
   EXPECT_FALSE(f.outlook_enabled);

@@ -5,6 +5,8 @@
 // keystroke path, which never searches a view kept for another reply or other options.
 #include <gtest/gtest.h>
 
+#include "compact_reply.h"
+
 #include <any>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +120,7 @@ Json golden_reply(const char* file) {
 std::vector<ViewBlock> built_with(const GoldenCase& c, std::string_view search) {
   ReportInputs in = c.options;
   in.search = trim_unicode(search);
-  return build_report_page(c.page, c.reply, in);
+  return build_report_page(c.page, compact(c.reply), in);
 }
 
 // Every table's widths in the searched view against column_widths of the fresh table.
@@ -156,7 +158,7 @@ TEST(ViewSearch, EveryKeystrokeShowsTheBuiltPageWithItsWidths) {
 
 TEST(ViewSearch, OnlyPagesWithASearchAreIndexedAsSearched) {
   const Json reply = parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden/summary/full.reply.json"));
-  std::vector<ViewBlock> view = build_report_page(Page::Summary, reply, {});
+  std::vector<ViewBlock> view = build_report_page(Page::Summary, compact(reply), {});
   const std::string before = dump_blocks(view);
   const ViewSearchIndex index = index_view(view);
   ViewState state = initial_view_state(index);
@@ -173,7 +175,7 @@ TEST(ViewSearch, SortBetweenKeystrokes) {
   const Json reply =
       parse_json_or_null(read_view_file(fs::path(ORVANTA_TESTS_DIR) / "golden/answered_list/calls.reply.json"));
   ReportInputs in;
-  std::vector<ViewBlock> view = build_report_page(Page::AnsweredList, reply, in);
+  std::vector<ViewBlock> view = build_report_page(Page::AnsweredList, compact(reply), in);
   const ViewSearchIndex index = index_view(view);
   ViewState state = initial_view_state(index);
   ViewSortKeys keys;
@@ -186,7 +188,7 @@ TEST(ViewSearch, SortBetweenKeystrokes) {
     SCOPED_TRACE(typed);
     search_view(view, index, state, typed);
     in.search = typed;
-    std::vector<ViewBlock> fresh = build_report_page(Page::AnsweredList, reply, in);
+    std::vector<ViewBlock> fresh = build_report_page(Page::AnsweredList, compact(reply), in);
     ASSERT_EQ(dump_blocks(view), dump_blocks(fresh));
     for (std::size_t column : {2u, 5u, 5u, 0u}) {  // the second click on 5 turns the order round
       ViewPatch patch = sort_patch(index, state, keys, 0, column);
@@ -206,11 +208,11 @@ TEST(ViewSearch, TheReportStateKeepsThePageOnlyForItsReplyAndOptions) {
     ReportInputs in;
     in.search = trim_unicode(r.search_text);
     in.only_not_answered_later = r.only_not_answered_later;
-    return dump_blocks(build_report_page(page, reply, in));
+    return dump_blocks(build_report_page(page, compact(reply), in));
   };
   ReportState r;
   const Json first = golden_reply("unanswered_callers/full.reply.json");
-  r.loaded_report = LoadedReport{share_reply(first), Page::UnansweredCallers, "", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(compact(first)), Page::UnansweredCallers, "", Json::object()};
   rebuild_report_view(r);
   ASSERT_TRUE(settle_view_jobs(r));
   ASSERT_TRUE(r.view && r.view.page()->indexed);
@@ -229,7 +231,7 @@ TEST(ViewSearch, TheReportStateKeepsThePageOnlyForItsReplyAndOptions) {
 
   // A new reply of another page arrives while the old view is still on screen.
   const Json second = golden_reply("answered_list/calls.reply.json");
-  r.loaded_report = LoadedReport{share_reply(second), Page::AnsweredList, "", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(compact(second)), Page::AnsweredList, "", Json::object()};
   r.search_text = "2";
   update_report_view(r);
   ASSERT_TRUE(settle_view_jobs(r));
@@ -248,7 +250,7 @@ TEST(ViewSearch, APageMadeOnTheReportWorkerIsShownAsIfBuiltHere) {
     ReportInputs in;
     in.search = trim_unicode(r.search_text);
     in.only_not_answered_later = r.only_not_answered_later;
-    return dump_blocks(build_report_page(Page::UnansweredCallers, reply, in));
+    return dump_blocks(build_report_page(Page::UnansweredCallers, compact(reply), in));
   };
   const Json reply = golden_reply("unanswered_callers/full.reply.json");
   // Made of another reply than the one delivered (never so in the program): which page
@@ -262,11 +264,11 @@ TEST(ViewSearch, APageMadeOnTheReportWorkerIsShownAsIfBuiltHere) {
       ReportState& r = t->reports;
       r.generation = 3;
       r.run.page = Page::UnansweredCallers;
-      std::any made = report_preparer(r, Page::UnansweredCallers)(other);
+      std::any made = report_preparer(r, Page::UnansweredCallers)(compact(other));
       ASSERT_NE(std::any_cast<PreparedView>(&made), nullptr);
       r.search_text = typed;
       if (option_changed) r.only_not_answered_later = false;
-      ReportDone done{reply, 3};
+      ReportDone done{compact(reply), 3};
       done.prepared = std::move(made);
       t.send(std::move(done));
       poll_worker_results(*t);
@@ -313,7 +315,7 @@ struct ExpectedView {
   std::vector<ViewBlock> view() const {
     ReportInputs i = in;
     i.search = trim_unicode(i.search);
-    std::vector<ViewBlock> v = build_report_page(page, *reply, i);
+    std::vector<ViewBlock> v = build_report_page(page, compact(*reply), i);
     for (auto [table, column] : clicks)
       if (Table* t = view_table_at(v, table); t && column < t->headers.size()) sort_table_by_column(*t, column);
     return v;
@@ -374,7 +376,7 @@ TEST(ViewJobs, EveryStepShowsWhatTheInterfaceThreadBuilt) {
       SCOPED_TRACE(std::string(c.file) + (bursts ? ", in bursts" : ", step by step"));
       TestApp t;
       ReportState& r = t->reports;
-      r.loaded_report = LoadedReport{share_reply(reply), c.page, "", Json::object()};
+      r.loaded_report = LoadedReport{share_reply(compact(reply)), c.page, "", Json::object()};
       rebuild_report_view(r);
       ExpectedView want{c.page, &reply, {}, {}};
       ASSERT_TRUE(settle_view_jobs(r));
@@ -408,7 +410,7 @@ TEST(ViewJobs, EveryStepShowsWhatTheInterfaceThreadBuilt) {
 TEST(ViewJobs, ResultsOfOlderJobsAndOtherRepliesAreDropped) {
   const Json reply = golden_reply("answered_list/calls.reply.json");
   ReportState r;
-  r.loaded_report = LoadedReport{share_reply(reply), Page::AnsweredList, "", Json::object()};
+  r.loaded_report = LoadedReport{share_reply(compact(reply)), Page::AnsweredList, "", Json::object()};
   rebuild_report_view(r);
   r.search_text = "2";
   update_report_view(r);
@@ -423,7 +425,7 @@ TEST(ViewJobs, ResultsOfOlderJobsAndOtherRepliesAreDropped) {
   const std::string searched = dump_blocks(*r.view);
   ReportInputs in;
   in.search = "2";
-  EXPECT_EQ(searched, dump_blocks(build_report_page(Page::AnsweredList, reply, in)));
+  EXPECT_EQ(searched, dump_blocks(build_report_page(Page::AnsweredList, compact(reply), in)));
 
   // The logout drops the view and the report: a late result changes nothing.
   apply_header_click(r, 0, 1);

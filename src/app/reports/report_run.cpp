@@ -135,7 +135,7 @@ void run_report(ReportState& r, Page page, const Json& meta, const JobContext& c
   start_report_request(ctx, r.run.request, r.generation, report_preparer(r, page));
 }
 
-PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_later, TrafficGrouping grouping) {
+PreparedView prepare_view(Page page, JsonRef reply, bool only_not_answered_later, TrafficGrouping grouping) {
   ReportInputs in;  // no search: the search only selects rows of this view
   in.only_not_answered_later = only_not_answered_later;
   in.grouping = grouping;
@@ -148,8 +148,8 @@ PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_l
 }
 
 ReportPrepare report_preparer(const ReportState& r, Page page) {
-  return [page, only = r.only_not_answered_later, grouping = r.traffic_grouping](const Json& reply) {
-    return std::any(prepare_view(page, reply, only, grouping));
+  return [page, only = r.only_not_answered_later, grouping = r.traffic_grouping](const CompactJson& reply) {
+    return std::any(prepare_view(page, reply.root(), only, grouping));
   };
 }
 

@@ -37,7 +37,7 @@ struct PreparedView {
   bool only_not_answered_later = true;
   TrafficGrouping grouping = TrafficGrouping::Hour;
 };
-PreparedView prepare_view(Page page, const Json& reply, bool only_not_answered_later, TrafficGrouping grouping);
+PreparedView prepare_view(Page page, JsonRef reply, bool only_not_answered_later, TrafficGrouping grouping);
 // What the report worker makes of a reply of `page` with the options of `r` as they are
 // now: its PreparedView, so that a big reply is not built on the interface thread.
 ReportPrepare report_preparer(const ReportState& r, Page page);

@@ -23,7 +23,8 @@ PeriodPreset period_from_key(std::string_view key) {
   return PERIOD_CUSTOM;
 }
 
-std::shared_ptr<const Json> share_reply(Json reply) {
-  return std::shared_ptr<const Json>(new Json(std::move(reply)),
-                                     [](const Json* j) { free_in_background(std::unique_ptr<const Json>(j)); });
+std::shared_ptr<const CompactJson> share_reply(CompactJson reply) {
+  return std::shared_ptr<const CompactJson>(
+      new CompactJson(std::move(reply)),
+      [](const CompactJson* j) { free_in_background(std::unique_ptr<const CompactJson>(j)); });
 }

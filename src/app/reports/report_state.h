@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "base/compact_json.h"
 #include "base/json_read.h"
 #include "base/text_helpers.h"
 #include "model/pages.h"
@@ -52,13 +53,13 @@ struct ReportCriteria {
 // The last report that arrived, with what it was asked for. The reply is shared with the
 // view worker, which builds pages of it.
 struct LoadedReport {
-  std::shared_ptr<const Json> reply;
+  std::shared_ptr<const CompactJson> reply;
   Page page = Page::Dashboard;
   std::string period_text;  // the criteria's period when the request was built
   Json request;             // the body that produced it
 };
 // Shares a reply; whoever lets go of it last, it is freed on a thread of its own.
-std::shared_ptr<const Json> share_reply(Json reply);
+std::shared_ptr<const CompactJson> share_reply(CompactJson reply);
 
 // The report request in flight: what its reply will be kept with.
 struct ReportRun {

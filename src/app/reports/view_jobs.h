@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/channel.h"
+#include "base/compact_json.h"
 #include "base/json_read.h"
 #include "base/waker.h"
 #include "model/pages.h"
@@ -29,7 +30,7 @@ struct KeptPage {
   std::vector<ViewBlock> view;
   ViewSearchIndex index;
   bool indexed = false;  // false: plain blocks, sorted in place (a view made by a test)
-  std::shared_ptr<const Json> reply;  // the reply it was made of
+  std::shared_ptr<const CompactJson> reply;  // the reply it was made of
   Page page = Page::Dashboard;
   bool only_not_answered_later = true;
   TrafficGrouping grouping = TrafficGrouping::Hour;
@@ -66,7 +67,7 @@ namespace view_job {
 // Builds the page of `reply` (or takes `made`, built with these options), then searches.
 struct Build {
   std::shared_ptr<KeptPage> made;
-  std::shared_ptr<const Json> reply;
+  std::shared_ptr<const CompactJson> reply;
   Page page = Page::Dashboard;
   bool only_not_answered_later = true;
   TrafficGrouping grouping = TrafficGrouping::Hour;
@@ -105,7 +106,7 @@ bool view_job_superseded(const ViewJob& job, const ViewJob& later);
 
 // What the worker's page will be once every posted job has run.
 struct ViewTarget {
-  const Json* reply = nullptr;
+  const CompactJson* reply = nullptr;
   Page page = Page::Dashboard;
   bool only_not_answered_later = true;
   TrafficGrouping grouping = TrafficGrouping::Hour;

@@ -43,6 +43,14 @@ Json load_demo_json(std::string_view folder, std::string_view name) {
   return parse_json_or_null(buf.str());
 }
 
+CompactJson load_demo_reply(std::string_view folder, std::string_view name) {
+  std::ifstream in(platform::path_from_utf8(folder) / (std::string(name) + ".json"), std::ios::binary);
+  if (!in) return CompactJson();
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  return compact_json_or_null(buf.str());
+}
+
 std::optional<std::uint64_t> parse_demo_uint(std::string_view s) {
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
@@ -72,7 +80,7 @@ void start_demo_report(App& app, const std::string& folder) {
   // back the first frame.
   auto load = [folder, key = std::string(*page_report_key(app.page)), generation = r.generation,
                prepare = report_preparer(r, app.page)]() -> WorkerPayload {
-    ReportDone done{load_demo_json(folder, key), generation};
+    ReportDone done{load_demo_reply(folder, key), generation};
     try {
       done.prepared = prepare(done.result.value());
     } catch (...) {

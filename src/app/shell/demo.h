@@ -12,6 +12,8 @@ Page demo_page(std::optional<std::string_view> page, std::optional<std::string_v
 
 // "{folder}/{name}.json" parsed; null when missing or not valid JSON.
 Json load_demo_json(std::string_view folder, std::string_view name);
+// A report reply of the demo folder in the form report pages keep; null when missing.
+CompactJson load_demo_reply(std::string_view folder, std::string_view name);
 
 // A decimal unsigned integer with an optional leading "+", no blanks, no overflow.
 std::optional<std::uint64_t> parse_demo_uint(std::string_view s);
