@@ -389,6 +389,10 @@ Result<CompactJson> parse_with(simdjson::dom::parser& parser, std::string_view t
 }  // namespace
 
 Result<CompactJson> parse_compact_json(std::string_view text) {
+  // As the replies' other reader takes them: a leading byte order mark is skipped, and a
+  // zero byte ends the text (inside a string it leaves the string open, so it is refused).
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = text.substr(0, text.find('\0'));
   simdjson::dom::parser parser;
   return parse_with(parser, text, false);
 }

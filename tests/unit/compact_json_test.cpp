@@ -35,6 +35,12 @@ TEST(CompactJson, AcceptsAndRejectsAsTheOtherReader) {
       "{\"\\t\":1,\"\\u00e9\":2,\"é\":3}", "[{\"t\":\"2026-12-01T08:00:00\",\"wait\":12,\"talk\":3.5,\"rec\":true}]",
   };
   for (const char* c : cases) expect_same_reading(c);
+  // A byte order mark and zero bytes, which the other reader takes in its own way.
+  using namespace std::string_literals;
+  const std::string odd[] = {"\xEF\xBB\xBF[]"s, " \xEF\xBB\xBF[]"s, "\xEF\xBB\xBF"s, "\xEF\xBB[]"s,
+                             "[]\0\x02\x83\0"s, "1\0"s, "[] \0 x"s, "\"a\"\0"s, "[\"a\0\"]"s,
+                             "[1,\0]"s, "\0"s, "\xEF\xBB\xBF{\"a\":1}\0}"s};
+  for (const std::string& c : odd) expect_same_reading(c);
 }
 
 TEST(CompactJson, LenientReadersMatchTheOtherReader) {
