@@ -20,7 +20,6 @@
 #include "../unit/fake_processes.h"
 #include "../unit/python_peer.h"
 
-using namespace std::chrono;
 using namespace std::chrono_literals;
 
 namespace {
@@ -63,7 +62,7 @@ TEST(MailEndToEnd, ReportMailWithPdfAndWorkbook) {
   in.page_title = "Σύνοψη";
   in.custom_title = "Μηνιαία/Πωλήσεις 2025";
   in.period_text = "Δευτέρα 03/03/2025 – Δευτέρα 31/03/2025";
-  in.from = year{2025} / March / day{3};
+  in.from = std::chrono::year{2025} / std::chrono::March / std::chrono::day{3};
   in.report_request = request;
   in.pdf_offered = true;
   in.has_client = true;
@@ -160,7 +159,7 @@ TEST(MailEndToEnd, AMissingFolderFailsWhereThePdfIsWritten) {
   ReportMailInputs in;
   in.view = &view;
   in.page_title = "Σύνοψη";
-  in.from = year{2025} / March / day{3};
+  in.from = std::chrono::year{2025} / std::chrono::March / std::chrono::day{3};
   in.report_request = Json::parse(R"({"from":"2025-03-03","to":"2025-03-31","type":"summary"})");
   in.pdf_offered = in.has_client = in.pdf = true;
   in.folder = AttachmentFolder{{}, "/run/user/1000/orvanta: Permission denied"};

@@ -8,7 +8,6 @@
 #include "test_env.h"
 
 namespace {
-using namespace std::chrono;
 
 struct Folder {
   std::filesystem::path path;
@@ -34,7 +33,7 @@ ReportMailInputs inputs(const std::vector<ViewBlock>& view, const Folder& folder
   in.view = &view;
   in.page_title = "Σύνοψη";
   in.period_text = kPeriod;
-  in.from = year{2025} / March / day{3};
+  in.from = std::chrono::year{2025} / std::chrono::March / std::chrono::day{3};
   in.folder = AttachmentFolder{folder.path, ""};
   return in;
 }

@@ -14,15 +14,17 @@
 #include "model/table_layout.h"
 
 namespace {
-using namespace std::chrono;
-
+// Calendar names stay inside each function: a file-wide using-directive would reach the
+// files compiled after this one in its batch.
 Date monday_of(Date d) {
+  using namespace std::chrono;
   weekday wd{sys_days{d}};
   unsigned since_monday = (wd.c_encoding() + 6) % 7;  // Monday 0 .. Sunday 6
   return add_days(d, -static_cast<int>(since_monday));
 }
 
 std::string long_date(Date d) {
+  using namespace std::chrono;
   weekday wd{sys_days{d}};
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", static_cast<unsigned>(d.day()), static_cast<unsigned>(d.month()),
@@ -33,6 +35,7 @@ std::string long_date(Date d) {
 }  // namespace
 
 std::pair<Date, Date> period_range(PeriodPreset p, PickerDate from, PickerDate to, Date t) {
+  using namespace std::chrono;
   switch (p) {
     case 0: return {t, t};
     case 1: return {add_days(t, -1), add_days(t, -1)};

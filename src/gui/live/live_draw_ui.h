@@ -8,9 +8,7 @@
 
 #include "app/live/live_colors.h"
 #include "gui/widgets/fonts.h"
-
-inline ImVec4 to_vec4(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
-inline ImU32 to_u32(Rgb c) { return IM_COL32(c.r, c.g, c.b, 255); }
+#include "gui/widgets/style.h"
 
 // Draws what is drawn while it lives inside a frame: inner margins, fill, 1 px stroke,
 // rounded corners. The frame takes the whole width available where it starts; wrapped

@@ -12,9 +12,7 @@
 #include "app/wallboard/queue_summary.h"
 #include "base/json_read.h"
 #include "gui/widgets/fonts.h"
-
-inline ImVec4 to_vec4(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
-inline ImU32 to_u32(Rgb c) { return IM_COL32(c.r, c.g, c.b, 255); }
+#include "gui/widgets/style.h"
 
 struct FrameStyle {
   std::optional<Rgb> fill;

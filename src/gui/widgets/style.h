@@ -3,10 +3,14 @@
 #pragma once
 #include <imgui.h>
 
+#include "base/rgb.h"
+
 void apply_app_style();
 
 inline ImVec4 rgb(int r, int g, int b, int a = 255) { return ImVec4(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f); }
 inline ImU32 rgb32(int r, int g, int b, int a = 255) { return IM_COL32(r, g, b, a); }
+inline ImVec4 to_vec4(Rgb c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
+inline ImU32 to_u32(Rgb c) { return IM_COL32(c.r, c.g, c.b, 255); }
 
 namespace colors {
 inline const ImVec4 error = rgb(179, 58, 15);
