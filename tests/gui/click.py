@@ -27,7 +27,7 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   seen NAME            the control is drawn whole in view, with no input sent to bring it there
   gone NAME            no such control is drawn
   click NAME           [--double] [--right] pointer onto it, hovered, click
-  type NAME TEXT       click the field, wait until it has the keyboard, [--replace] select all
+  type NAME TEXT       click the field (again while it has not) until it has the keyboard, [--replace] select all
                        and delete first, type TEXT, then (kind input) wait for its value
   key KEYS...          xdotool key KEYS (Return, Escape, ctrl+a ...)
   text NAME            prints the control's text (a button's: its label's visible part)
@@ -357,6 +357,23 @@ def hover_and_click(find, what, clicks=1, button=1):
             "click", "--repeat", clicks, "--delay", 80, button)
 
 
+def click_until(find, what, effect, done, every=2.0):
+    """Clicks the item, and again each `every` seconds it has not had the effect done() looks
+    for: on a busy machine a click now and then never reaches the toolkit. Only for clicks
+    that do nothing more when repeated (a field taking the keyboard)."""
+    end = time.monotonic() + LIMIT
+    while True:
+        hover_and_click(find, what)
+        again = time.monotonic() + every
+        while time.monotonic() < again:
+            got = done()
+            if got is not None:
+                return got
+            time.sleep(0.05)
+        if time.monotonic() > end:
+            fail("timed out waiting for %s to %s" % (what, effect))
+
+
 def control_finder(args):
     return lambda layout: pick(controls(layout, args), args.nth)
 
@@ -648,10 +665,25 @@ def main():
         if cmd == "close":
             if "close" not in w:
                 fail("the window '%s' has no close button" % rest[0])
-            move(centre(w["close"]))
-            xdotool("click", 1)
-            until("the window '%s' to close" % rest[0], lambda: True if (lambda l: l is not None and drawn(l) is None)(
-                read_layout()) else None)
+            # Again while it stays (a click may be lost on a busy machine), from where its
+            # button is drawn then: a window that has gone gets no click.
+            end = time.monotonic() + LIMIT
+            while True:
+                layout = read_layout()
+                w = drawn(layout) if layout is not None else w
+                if w is None:
+                    return
+                if "close" in w:
+                    move(centre(w["close"]))
+                    xdotool("click", 1)
+                again = time.monotonic() + 2
+                while time.monotonic() < again:
+                    layout = read_layout()
+                    if layout is not None and drawn(layout) is None:
+                        return
+                    time.sleep(0.05)
+                if time.monotonic() > end:
+                    fail("timed out waiting for the window '%s' to close" % rest[0])
         return
     if not rest:
         fail(cmd + " needs a NAME")
@@ -678,8 +710,7 @@ def main():
     elif cmd == "type":
         if len(rest) != 2:
             fail("type NAME TEXT")
-        hover_and_click(find, what)
-        until(what + " to take the keyboard", lambda: (lambda c: c if c and c.get("active") else None)(
+        click_until(find, what, "take the keyboard", lambda: (lambda c: c if c and c.get("active") else None)(
             find(read_layout() or [])))
         if args.replace:
             xdotool("key", "--delay", 60, "ctrl+a", "BackSpace")
