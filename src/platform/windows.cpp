@@ -5,6 +5,7 @@
 #define UNICODE
 #endif
 #include <windows.h>
+#include <imm.h>
 #include <shellapi.h>
 #include <shobjidl.h>
 
@@ -186,6 +187,23 @@ std::optional<std::string> write_all(HANDLE h, std::string_view bytes) {
 // The window dialogs belong to; null until the program's window exists.
 std::atomic<HWND> dialog_owner{nullptr};
 
+// The program's window without its input context while a dialog is up. The dialog's fields
+// share that context (the thread's), and SDL, when its window loses the keyboard to the
+// dialog, ends the composition of its context: under Wine that wipes the proposed name.
+class InputContextAside {
+ public:
+  explicit InputContextAside(HWND window) : window_(window), context_(window ? ImmAssociateContext(window, nullptr) : nullptr) {}
+  ~InputContextAside() {
+    if (window_) ImmAssociateContext(window_, context_);
+  }
+  InputContextAside(const InputContextAside&) = delete;
+  InputContextAside& operator=(const InputContextAside&) = delete;
+
+ private:
+  HWND window_;
+  HIMC context_;
+};
+
 // Shows the dialog owned by the program's window (modal to it, placed over it), with the
 // proposed name set last, after the file types and the extension it goes with.
 std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vector<FileFilter>& filters,
@@ -205,7 +223,13 @@ std::optional<std::filesystem::path> run_dialog(IFileDialog* dlg, const std::vec
   if (!items.empty()) dlg->SetFileTypes(static_cast<UINT>(items.size()), items.data());
   if (!filters.empty() && !filters[0].extensions.empty()) dlg->SetDefaultExtension(widen(filters[0].extensions[0]).c_str());
   if (name) dlg->SetFileName(widen(*name).c_str());
-  if (FAILED(dlg->Show(dialog_owner.load()))) return std::nullopt;
+  const HWND owner = dialog_owner.load();
+  HRESULT shown;
+  {
+    InputContextAside aside(owner);
+    shown = dlg->Show(owner);
+  }
+  if (FAILED(shown)) return std::nullopt;
   IShellItem* item = nullptr;
   if (FAILED(dlg->GetResult(&item)) || !item) return std::nullopt;
   PWSTR path = nullptr;

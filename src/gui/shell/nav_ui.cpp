@@ -73,6 +73,7 @@ void draw_nav_footer(const std::string& status, float status_h) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushClipRect(at, ImVec2(at.x + ImGui::GetContentRegionAvail().x, at.y + status_h - ImGui::GetStyle().ItemSpacing.y), true);
     label_wrapped(status, &colors::secondary);
+    layout_item("label", "status", status);
     ImGui::PopClipRect();
     ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + status_h));
   }
