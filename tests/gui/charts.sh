@@ -78,6 +78,9 @@ wait_shot no_tooltip --color-max 428 329 584 417 0 0 0 40 0
 xdotool mousemove --window "$win" 680 707 click 1
 wait_shot chooser --ink 600 725 765 785 300
 xdotool mousemove --window "$win" 632 773 click 1
+# The choice shows before the pointer leaves: a frame that saw the click and the move away
+# together would take the click where the pointer went, outside the list.
+wait_shot chosen --color-in 290 737 1320 860 $total 300
 park
 # Lines at once; the daily chart, another id, keeps its stacked bars.
 wait_shot hourly_lines --color-in 290 737 1320 860 $total 300 --color-max 290 265 1320 457 $total 0 \
