@@ -1,5 +1,6 @@
 #include "model/pages.h"
 
+#include <algorithm>
 #include <array>
 
 #include "model/by_agent_page.h"
@@ -17,7 +18,6 @@
 namespace {
 using namespace std::string_view_literals;
 using Blocks = std::vector<ViewBlock>;
-constexpr std::array<std::string_view, 0> kNone{};
 constexpr std::array kSaved{"saved"sv};
 constexpr std::array kEmail{"schedules"sv, "saved"sv, "templates"sv, "sendlog"sv};
 constexpr std::array kShifts{"shifts"sv};
@@ -49,62 +49,127 @@ Blocks rg_missed(JsonRef r, const ReportInputs& in) { return build_rg_missed_pag
 using K = PageKind;
 using G = NavGroupId;
 
-// A report page: key, view, builder and flags.
-constexpr PageInfo report(Page p, std::string_view title, std::string_view icon, G group, std::string_view key,
-                          std::string_view view, PageBuilder b, bool call_list, bool pdf, bool ring = false) {
-  PageInfo i{p, title, icon, K::Report, group, key, view, b, kNone, ""};
-  i.call_list = call_list;
-  i.pdf_possible = pdf;
-  i.ring_group = ring;
-  i.extension_note = true;
-  return i;
-}
-constexpr PageInfo admin(Page p, std::string_view title, std::string_view icon, std::span<const std::string_view> res,
-                         std::string_view demo) {
-  return PageInfo{p, title, icon, K::Admin, G::Settings, "", "", nullptr, res, demo};
-}
+constexpr auto kPages = std::to_array<PageInfo>({
+    {.page = Page::Dashboard, .title = "Πίνακας ελέγχου", .icon = "▦", .kind = K::Report, .group = G::Queues,
+     .report_key = "dashboard", .builder = dashboard, .name = "dashboard",
+     .wizard_place = 7, .wizard_description = "Σύντομη εικόνα με ώρες, τμήματα και εσωτερικά.",
+     .pdf_possible = true, .extension_note = true},
+    {.page = Page::Summary, .title = "Σύνοψη", .icon = "☰", .kind = K::Report, .group = G::Queues,
+     .report_key = "summary", .builder = summary, .name = "summary",
+     .wizard_place = 1,
+     .wizard_description =
+         "Βασικά μεγέθη, ανά ημέρα / ώρα, χρόνος αναμονής, ανά τμήμα, λίστα επανάκλησης. Στέλνεται και ως PDF.",
+     .pdf_possible = true, .extension_note = true},
+    {.page = Page::ByQueue, .title = "Ανά τμήμα", .icon = "⛃", .kind = K::Report, .group = G::Queues,
+     .report_key = "by_queue", .builder = by_queue, .name = "by_queue",
+     .wizard_place = 2,
+     .wizard_description =
+         "Σύγκριση τμημάτων, χάρτες τμήμα × ημέρα, ποιος απάντησε σε κάθε τμήμα. Στέλνεται και ως PDF.",
+     .pdf_possible = true, .extension_note = true},
+    {.page = Page::ByAgent, .title = "Ανά agent", .icon = "☺", .kind = K::Report, .group = G::Queues,
+     .report_key = "by_agent", .builder = by_agent, .name = "by_agent",
+     .wizard_place = 3,
+     .wizard_description =
+         "Απαντημένες, κουδούνισαν, χωρίς απάντηση και χαμένες ανά εσωτερικό. Στέλνεται και ως PDF.",
+     .pdf_possible = true, .extension_note = true},
+    {.page = Page::ServiceLevel, .title = "Επίπεδο εξυπηρέτησης", .icon = "⏱", .kind = K::Report, .group = G::Queues,
+     .report_key = "service_level", .builder = service_level, .name = "service_level",
+     .wizard_place = 5, .wizard_description = "Πόσες κλήσεις απαντήθηκαν σε κάθε διάστημα αναμονής, ανά τμήμα.",
+     .pdf_possible = true, .extension_note = true},
+    {.page = Page::UnansweredCallers, .title = "Αναπάντητοι καλούντες", .icon = "☎", .kind = K::Report,
+     .group = G::CallLists, .report_key = "unanswered", .builder = unanswered_callers, .name = "unanswered_callers",
+     .wizard_place = 9,
+     .wizard_description = "Αριθμοί με αναπάντητη κλήση και αν επανακλήθηκαν (λίστα επανάκλησης).",
+     .call_list = true, .answered_later = true, .pdf_possible = true, .extension_note = true},
+    // Traffic counts every call of the period, so the extension filter's note does not apply.
+    {.page = Page::Traffic, .title = "Κίνηση", .icon = "📈", .kind = K::Report, .group = G::Traffic,
+     .report_key = "traffic", .builder = traffic, .name = "traffic",
+     .wizard_place = 6,
+     .wizard_description = "Κλήσεις ανά ώρα, ημέρα, ημέρα εβδομάδας, μήνα· απευθείας εισερχόμενες και εξερχόμενες.",
+     .grouping_row = true, .pdf_possible = true},
+    {.page = Page::AnsweredList, .title = "Απαντημένες κλήσεις", .icon = "✔", .kind = K::Report,
+     .group = G::CallLists, .report_key = "answered_list", .builder = answered_list, .name = "answered_list",
+     .wizard_place = 8, .wizard_description = "Λίστα όλων των απαντημένων κλήσεων με ηχογραφήσεις.",
+     .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::UnansweredList, .title = "Αναπάντητες κλήσεις", .icon = "✖", .kind = K::Report,
+     .group = G::CallLists, .report_key = "unanswered", .view = "calls", .builder = unanswered_list,
+     .name = "unanswered_list", .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::LostByAgent, .title = "Χαμένες ανά agent", .icon = "⚠", .kind = K::Report, .group = G::CallLists,
+     .report_key = "lost_by_agent", .builder = lost_by_agent, .name = "lost_by_agent",
+     .wizard_place = 10, .wizard_description = "Κλήσεις που χτύπησαν σε εσωτερικό χωρίς να σηκωθούν.",
+     .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::Direct, .title = "Απευθείας εισερχόμενες", .icon = "↘", .kind = K::Report, .group = G::NoQueue,
+     .report_key = "direct", .builder = direct, .name = "direct",
+     .wizard_place = 11, .wizard_description = "Εισερχόμενες κλήσεις που δεν πέρασαν από τμήμα.",
+     .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::Outgoing, .title = "Εξερχόμενες", .icon = "↗", .kind = K::Report, .group = G::NoQueue,
+     .report_key = "outgoing", .builder = outgoing, .name = "outgoing",
+     .wizard_place = 12, .wizard_description = "Εξερχόμενες κλήσεις ανά εσωτερικό.",
+     .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::AgentPauses, .title = "Παύσεις agents", .icon = "⏸", .kind = K::Report, .group = G::Agents,
+     .report_key = "agent_pauses", .builder = agent_pauses, .name = "agent_pauses",
+     .wizard_place = 13, .wizard_description = "Παύσεις και συνδέσεις agents (όταν καταγράφονται).",
+     .call_list = true, .pdf_possible = true, .extension_note = true},
+    {.page = Page::Saved, .title = "Αποθηκευμένες αναφορές", .icon = "💾", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kSaved, .name = "saved"},
+    {.page = Page::Email, .title = "Αποστολές email", .icon = "✉", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kEmail, .name = "schedules"},
+    {.page = Page::Shifts, .title = "Βάρδιες", .icon = "🕒", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kShifts, .name = "shifts"},
+    {.page = Page::Users, .title = "Χρήστες", .icon = "👤", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kUsers, .name = "users"},
+    {.page = Page::Activity, .title = "Αρχείο ενεργειών", .icon = "📜", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kActivity, .name = "activity"},
+    {.page = Page::Settings, .title = "Ρυθμίσεις", .icon = "⚙", .kind = K::Admin, .group = G::Settings,
+     .admin_resources = kSettings, .name = "settings"},
+    {.page = Page::Live, .title = "Ζωντανή εικόνα", .icon = "◉", .kind = K::Live, .group = G::Live, .name = "live"},
+    {.page = Page::Wallboard, .title = "Πίνακας τμημάτων", .icon = "▣", .kind = K::Wallboard, .group = G::Live,
+     .name = "wallboard"},
+    {.page = Page::RgSummary, .title = "Σύνοψη ομάδων", .icon = "◇", .kind = K::Report, .group = G::RingGroups,
+     .report_key = "ringgroups", .builder = rg_summary, .name = "rg_summary",
+     .wizard_place = 4, .wizard_title = "Ομάδες κλήσης",
+     .wizard_description =
+         "Κλήσεις σε ομάδες κλήσης (ring groups): ανά ομάδα, ανά μέλος, αναπάντητοι. Στέλνεται και ως PDF.",
+     .ring_group = true, .pdf_possible = true, .extension_note = true},
+    // The ring-group views after the summary have no PDF of their own.
+    {.page = Page::RgCalls, .title = "Κλήσεις ομάδων", .icon = "≡", .kind = K::Report, .group = G::RingGroups,
+     .report_key = "ringgroups", .view = "calls", .builder = rg_calls, .name = "rg_calls",
+     .call_list = true, .ring_group = true, .extension_note = true},
+    {.page = Page::RgMembers, .title = "Ανά μέλος ομάδας", .icon = "☺", .kind = K::Report, .group = G::RingGroups,
+     .report_key = "ringgroups", .view = "members", .builder = rg_members, .name = "rg_members",
+     .ring_group = true, .extension_note = true},
+    {.page = Page::RgMissed, .title = "Αναπάντητοι (ομάδες)", .icon = "☏", .kind = K::Report, .group = G::RingGroups,
+     .report_key = "ringgroups", .view = "missed", .builder = rg_missed, .name = "rg_missed",
+     .call_list = true, .ring_group = true, .extension_note = true},
+});
 
-const std::array<PageInfo, 25> kPages = [] {
-  std::array<PageInfo, 25> t{{
-      report(Page::Dashboard, "Πίνακας ελέγχου", "▦", G::Queues, "dashboard", "", dashboard, false, true),
-      report(Page::Summary, "Σύνοψη", "☰", G::Queues, "summary", "", summary, false, true),
-      report(Page::ByQueue, "Ανά τμήμα", "⛃", G::Queues, "by_queue", "", by_queue, false, true),
-      report(Page::ByAgent, "Ανά agent", "☺", G::Queues, "by_agent", "", by_agent, false, true),
-      report(Page::ServiceLevel, "Επίπεδο εξυπηρέτησης", "⏱", G::Queues, "service_level", "", service_level, false, true),
-      report(Page::UnansweredCallers, "Αναπάντητοι καλούντες", "☎", G::CallLists, "unanswered", "", unanswered_callers,
-             true, true),
-      report(Page::Traffic, "Κίνηση", "📈", G::Traffic, "traffic", "", traffic, false, true),
-      report(Page::AnsweredList, "Απαντημένες κλήσεις", "✔", G::CallLists, "answered_list", "", answered_list, true, true),
-      report(Page::UnansweredList, "Αναπάντητες κλήσεις", "✖", G::CallLists, "unanswered", "calls", unanswered_list, true,
-             true),
-      report(Page::LostByAgent, "Χαμένες ανά agent", "⚠", G::CallLists, "lost_by_agent", "", lost_by_agent, true, true),
-      report(Page::Direct, "Απευθείας εισερχόμενες", "↘", G::NoQueue, "direct", "", direct, true, true),
-      report(Page::Outgoing, "Εξερχόμενες", "↗", G::NoQueue, "outgoing", "", outgoing, true, true),
-      report(Page::AgentPauses, "Παύσεις agents", "⏸", G::Agents, "agent_pauses", "", agent_pauses, true, true),
-      admin(Page::Saved, "Αποθηκευμένες αναφορές", "💾", kSaved, "saved"),
-      admin(Page::Email, "Αποστολές email", "✉", kEmail, "schedules"),
-      admin(Page::Shifts, "Βάρδιες", "🕒", kShifts, "shifts"),
-      admin(Page::Users, "Χρήστες", "👤", kUsers, "users"),
-      admin(Page::Activity, "Αρχείο ενεργειών", "📜", kActivity, "activity"),
-      admin(Page::Settings, "Ρυθμίσεις", "⚙", kSettings, "settings"),
-      PageInfo{Page::Live, "Ζωντανή εικόνα", "◉", K::Live, G::Live, "", "", nullptr, kNone, "live"},
-      PageInfo{Page::Wallboard, "Πίνακας τμημάτων", "▣", K::Wallboard, G::Live, "", "", nullptr, kNone, "wallboard"},
-      report(Page::RgSummary, "Σύνοψη ομάδων", "◇", G::RingGroups, "ringgroups", "", rg_summary, false, true, true),
-      // The ring-group views after the summary have no PDF of their own.
-      report(Page::RgCalls, "Κλήσεις ομάδων", "≡", G::RingGroups, "ringgroups", "calls", rg_calls, true, false, true),
-      report(Page::RgMembers, "Ανά μέλος ομάδας", "☺", G::RingGroups, "ringgroups", "members", rg_members, false, false,
-             true),
-      report(Page::RgMissed, "Αναπάντητοι (ομάδες)", "☏", G::RingGroups, "ringgroups", "missed", rg_missed, true, false,
-             true),
-  }};
-  for (auto& i : t) {
-    if (i.page == Page::UnansweredCallers) i.answered_later = true;
-    if (i.page == Page::Traffic) {
-      i.grouping_row = true;
-      i.extension_note = false;  // traffic counts every call of the period
-    }
+// Rows in value order, and the wizard's places taken once each, from 1 on, by the rows
+// with a description.
+static_assert([] {
+  int offered = 0;
+  for (std::size_t i = 0; i < kPages.size(); ++i) {
+    if (i > 0 && kPages[i - 1].page >= kPages[i].page) return false;
+    if (kPages[i].wizard_description.empty() != (kPages[i].wizard_place == 0)) return false;
+    offered += kPages[i].wizard_place != 0;
   }
-  return t;
+  for (int place = 1; place <= offered; ++place) {
+    int rows = 0;
+    for (const auto& info : kPages) rows += info.wizard_place == place;
+    if (rows != 1) return false;
+  }
+  return true;
+}());
+
+// The wizard's kinds: the rows with a description, by their place.
+const std::vector<ReportKind> kReportKinds = [] {
+  std::vector<const PageInfo*> offered;
+  for (const auto& i : kPages)
+    if (!i.wizard_description.empty()) offered.push_back(&i);
+  std::sort(offered.begin(), offered.end(), [](auto* a, auto* b) { return a->wizard_place < b->wizard_place; });
+  std::vector<ReportKind> kinds;
+  for (const PageInfo* i : offered)
+    kinds.push_back({i->report_key, i->wizard_title.empty() ? i->title : i->wizard_title, i->wizard_description});
+  return kinds;
 }();
 
 const std::vector<NavGroup> kGroups{
@@ -128,6 +193,8 @@ const PageInfo& page_info(Page p) {
 }
 
 std::span<const NavGroup> nav_groups() { return kGroups; }
+
+std::span<const ReportKind> report_kinds() { return kReportKinds; }
 
 std::optional<std::string_view> page_report_key(Page p) {
   auto k = page_info(p).report_key;

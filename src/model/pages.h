@@ -1,6 +1,6 @@
 // The screens of the program, one row each: title, navigation icon and group, report key
-// and sub-view, builder, and the flags the pages test. Everything that asks "what is this
-// page" reads this table.
+// and sub-view, builder, the wizard's entry and the flags the pages test. Everything that
+// asks "what is this page" reads this table.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -56,8 +56,15 @@ struct PageInfo {
   std::string_view report_key;  // empty: not a report page
   std::string_view view;        // empty: no sub-view
   PageBuilder builder;          // null: not a report page
-  std::span<const std::string_view> admin_resources;
-  std::string_view demo_name;   // ORVANTA_PAGE's name for a page without a report key
+  std::span<const std::string_view> admin_resources = {};
+  // The page's own name: its folder of golden cases, and ORVANTA_PAGE's name for a page
+  // without a report key.
+  std::string_view name;
+  // The wizard offers the report kinds with a description, at their place (from 1), under
+  // their wizard title, or the page's title when that is empty.
+  int wizard_place = 0;
+  std::string_view wizard_title = {};
+  std::string_view wizard_description = {};
   bool call_list = false;       // the search row above the view
   bool answered_later = false;  // the "only not answered later" option in that row
   bool grouping_row = false;    // the traffic grouping choices
@@ -66,7 +73,7 @@ struct PageInfo {
   bool extension_note = false;  // the note on a partial extension filter applies
 };
 
-// Every page, in value order.
+// Every page, in value order (one row per value of Page).
 std::span<const PageInfo> all_pages();
 const PageInfo& page_info(Page p);
 
@@ -88,3 +95,12 @@ inline bool is_report_page(Page p) { return page_info(p).kind == PageKind::Repor
 inline bool is_admin_page(Page p) { return page_info(p).kind == PageKind::Admin; }
 inline bool is_live_page(Page p) { return page_info(p).kind == PageKind::Live || page_info(p).kind == PageKind::Wallboard; }
 inline int page_number(Page p) { return static_cast<int>(p); }
+
+struct ReportKind {
+  std::string_view key;
+  std::string_view title;
+  std::string_view description;
+};
+
+// The report kinds the wizard offers, in the wizard's order.
+std::span<const ReportKind> report_kinds();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/format.h"
+#include "model/labels.h"
+#include "model/pages.h"
 
 std::string_view lookup_report_title(std::string_view key) {
   for (const auto& kind : report_kinds())
@@ -15,14 +17,16 @@ std::string_view lookup_report_title(std::string_view key) {
 std::string describe_saved_report(const Json& saved) {
   std::string type = json_text(member(saved, "type"));
   std::string view = as_text(member(member(saved, "params"), "view"));
-  if (type == "unanswered" && view == "calls") return "Αναπάντητες κλήσεις";
-  if (type == "ringgroups") {
-    if (view == "calls") return "Κλήσεις ομάδων";
-    if (view == "members") return "Ανά μέλος ομάδας";
-    if (view == "missed") return "Αναπάντητοι (ομάδες)";
-    return "Σύνοψη ομάδων";
+  std::optional<std::string_view> asked;
+  if (!view.empty()) asked = view;
+  // The page of that kind and view; a view no page has names the kind's own page.
+  const PageInfo* own = nullptr;
+  for (const auto& info : all_pages()) {
+    if (info.report_key.empty()) continue;
+    if (page_is_kind(type, asked, info.page)) return std::string(info.title);
+    if (!own && page_is_kind(type, std::nullopt, info.page)) own = &info;
   }
-  return std::string(lookup_report_title(type));
+  return own ? std::string(own->title) : "–";
 }
 
 std::int64_t read_default_service_level(const Json& meta) {

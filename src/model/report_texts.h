@@ -11,8 +11,9 @@
 // Greek title of a report kind key (exact, case-sensitive); "–" for any other key.
 std::string_view lookup_report_title(std::string_view key);
 
-// Display title of a saved definition {"type", "params": {"view"}}: the sub-view pages
-// by their own titles ("Κλήσεις ομάδων", ...), every other kind by its report title.
+// Display title of a saved definition {"type", "params": {"view"}}: the title of the page
+// of that kind and view ("Κλήσεις ομάδων", ...); a view no page has, or none, names the
+// kind's own page; "–" for a kind no page has.
 std::string describe_saved_report(const Json& saved);
 
 // The server's "settings"."default_sl" (an integer or an integer text); 20 otherwise.

@@ -116,14 +116,5 @@ struct TableGroupBlock {
 // Variant order is the block kind number: Section, Kpis, Chart, Table, Note, TableGroup.
 using ViewBlock = std::variant<SectionBlock, KpisBlock, ChartBlock, TableBlock, NoteBlock, TableGroupBlock>;
 
-struct ReportKind {
-  std::string_view key;
-  std::string_view title;
-  std::string_view description;
-};
-
-// The 13 report kinds the wizard offers, in their fixed order.
-const std::array<ReportKind, 13>& report_kinds();
-
 // Report kinds with a PDF when the server description names none.
 inline constexpr std::array<std::string_view, 4> DEFAULT_PDF_KINDS{"summary", "by_queue", "by_agent", "ringgroups"};

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,27 +20,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-const std::map<std::string, Page>& page_folders() {
-  static const std::map<std::string, Page> folders{
-      {"dashboard", Page::Dashboard},
-      {"summary", Page::Summary},
-      {"by_queue", Page::ByQueue},
-      {"by_agent", Page::ByAgent},
-      {"service_level", Page::ServiceLevel},
-      {"unanswered_callers", Page::UnansweredCallers},
-      {"traffic", Page::Traffic},
-      {"answered_list", Page::AnsweredList},
-      {"unanswered_list", Page::UnansweredList},
-      {"lost_by_agent", Page::LostByAgent},
-      {"direct", Page::Direct},
-      {"outgoing", Page::Outgoing},
-      {"agent_pauses", Page::AgentPauses},
-      {"rg_summary", Page::RgSummary},
-      {"rg_calls", Page::RgCalls},
-      {"rg_members", Page::RgMembers},
-      {"rg_missed", Page::RgMissed},
-  };
-  return folders;
+// The report page whose name is the folder's.
+std::optional<Page> page_of_folder(const std::string& folder) {
+  for (const auto& info : all_pages())
+    if (is_report_page(info.page) && info.name == folder) return info.page;
+  return std::nullopt;
 }
 
 std::optional<std::string> read_golden_file(const fs::path& p) {
@@ -120,8 +103,8 @@ TEST(GoldenPages, EveryCaseMatchesItsExpectedDump) {
     std::string where = folder + "/" + stem;
     SCOPED_TRACE(where);
 
-    auto page = page_folders().find(folder);
-    if (page == page_folders().end()) {
+    std::optional<Page> page = page_of_folder(folder);
+    if (!page) {
       ADD_FAILURE() << "unknown page folder " << folder;
       continue;
     }
@@ -138,7 +121,7 @@ TEST(GoldenPages, EveryCaseMatchesItsExpectedDump) {
     }
     ReportInputs in = read_options(reply_path.parent_path() / (stem + ".options.json"));
     std::string want = expected_text(*expected_raw);
-    std::string got = dump_blocks(build_report_page(page->second, reply, in));
+    std::string got = dump_blocks(build_report_page(*page, reply, in));
     if (want != got) {
       ADD_FAILURE() << where << ": the page differs at " << first_difference(want, got) << "\n--- expected\n"
                     << want << "--- actual\n"

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "model/pages.h"
 #include "model/view_model.h"
 
 TEST(NewTable, StartsEmptyUnsortedWithDefaults) {

@@ -31,7 +31,7 @@ Page demo_page(std::optional<std::string_view> page, std::optional<std::string_v
       return info.page;
     }
   for (const auto& info : all_pages())
-    if (!info.demo_name.empty() && info.demo_name == *page) return info.page;
+    if (info.report_key.empty() && info.name == *page) return info.page;
   return Page::Dashboard;
 }
 

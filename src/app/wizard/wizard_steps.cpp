@@ -6,6 +6,7 @@
 #include "app/reports/selection.h"
 #include "model/collectors.h"
 #include "model/format.h"
+#include "model/pages.h"
 #include "model/view_model.h"
 
 namespace {

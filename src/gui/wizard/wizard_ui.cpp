@@ -14,6 +14,7 @@
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
+#include "model/pages.h"
 #include "model/view_model.h"
 #include "gui/widgets/layout_ui.h"
 
