@@ -2,6 +2,28 @@
 
 #include <ctime>
 
+std::size_t utf8_length(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s) n += !utf8_continues(c);
+  return n;
+}
+
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (utf8_continues(text[i])) continue;
+    if (chars == max_chars) return i;
+    ++chars;
+  }
+  return text.size();
+}
+
+std::size_t utf8_last_start(std::string_view s, std::size_t begin, std::size_t end) {
+  std::size_t k = end - 1;
+  while (k > begin && utf8_continues(s[k])) --k;
+  return k;
+}
+
 void strip_greek_accents(std::string_view in, std::string& out) {
   out.reserve(out.size() + in.size());
   for (std::size_t i = 0; i < in.size();) {

@@ -10,6 +10,15 @@
 // The parts one after the other with `sep` between them.
 std::string join_texts(const std::vector<std::string>& parts, std::string_view sep);
 
+// UTF-8 text, walked here only: a byte inside a character (10xxxxxx), not its first byte.
+constexpr bool utf8_continues(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+// Characters (code points) of UTF-8 text, not bytes.
+std::size_t utf8_length(std::string_view s);
+// The byte length of the first `max_chars` characters of UTF-8 text (all of it when shorter).
+std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars);
+// Where the character ending just before byte `end` starts, not before `begin`.
+std::size_t utf8_last_start(std::string_view s, std::size_t begin, std::size_t end);
+
 // Appends `in` to `out` with the lower-case accented Greek vowels made plain.
 void strip_greek_accents(std::string_view in, std::string& out);
 

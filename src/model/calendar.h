@@ -14,6 +14,10 @@ struct MonthGrid {
 
 MonthGrid month_grid(int year, unsigned month);
 
+// The years the date pickers' year chooser lists.
+inline constexpr int PICKER_FIRST_YEAR = 2024;
+inline constexpr int PICKER_LAST_YEAR = 2030;
+
 // The month `delta` months away (across years).
 void shift_month(int& year, unsigned& month, int delta);
 

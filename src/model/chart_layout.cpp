@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/palette.h"
 #include "model/format.h"
 
 namespace {
@@ -98,16 +99,16 @@ std::string_view chart_kind_label(unsigned kind, bool single) {
 
 // ---- Series ------------------------------------------------------------------------
 
-ChartRgb chart_series_color(ChartSeries s) {
+Rgb chart_series_color(ChartSeries s) {
   switch (s) {
     case ChartSeries::Answered:
-      return {42, 120, 214};
+      return palette::accent;
     case ChartSeries::Unanswered:
-      return {235, 104, 52};
+      return palette::ringing;
     case ChartSeries::Total:
       break;
   }
-  return {82, 81, 78};
+  return palette::subtitle;
 }
 
 std::string_view chart_series_name(ChartSeries s, bool single_line) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/rgb.h"
 #include "model/view_model.h"
 
 // ---- Kinds -------------------------------------------------------------------------
@@ -58,11 +59,7 @@ std::string_view chart_kind_label(unsigned kind, bool single);
 
 enum class ChartSeries { Answered, Unanswered, Total };
 
-struct ChartRgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const ChartRgb&) const = default;
-};
-ChartRgb chart_series_color(ChartSeries s);
+Rgb chart_series_color(ChartSeries s);
 // The legend and tooltip name; the answered line of a single chart is "Κλήσεις".
 std::string_view chart_series_name(ChartSeries s, bool single_line = false);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/format.h"
+#include "base/text_helpers.h"
 
 namespace {
 // One result per element of `rows`, in order.
@@ -43,7 +44,7 @@ std::size_t weekday_of(JsonRef row) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(uint_num(row, "key"), 6));
 }
 
-bool starts_char(std::string_view s, std::size_t i) { return (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80; }
+bool starts_char(std::string_view s, std::size_t i) { return !utf8_continues(s[i]); }
 
 // The month of "%Y-%m" as the two bytes after the year; 1 when they cannot be read.
 unsigned month_of(std::string_view s) {

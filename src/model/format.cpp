@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text_helpers.h"
+
 std::string json_text(const Json& v) {
   if (v.is_null()) return {};
   if (v.is_string()) return v.get<std::string>();
@@ -34,8 +36,7 @@ std::string trim_unicode(std::string_view s) {
   std::size_t end = s.size();
   while (end > begin) {
     // Step back to the start of the last character.
-    std::size_t k = end - 1;
-    while (k > begin && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+    std::size_t k = utf8_last_start(s, begin, end);
     if (!is_space_at(k, len) || k + len != end) break;
     end = k;
   }

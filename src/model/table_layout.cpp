@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text_helpers.h"
+
 namespace {
 constexpr std::array<Rgb, 12> kRamp{{{205, 226, 251},
                                      {183, 211, 246},
@@ -28,18 +30,12 @@ std::size_t char_len(unsigned char lead) {
 }
 }  // namespace
 
-std::size_t char_count(std::string_view text) {
-  std::size_t n = 0;
-  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::size_t measure_column_chars(const std::vector<Row>& rows, const std::optional<Row>& totals, std::size_t col,
                                  std::size_t start) {
   std::size_t m = start;
   for (const Row& row : rows)
-    if (col < row.size()) m = std::max(m, char_count(row[col].text));
-  if (totals && col < totals->size()) m = std::max(m, char_count((*totals)[col].text));
+    if (col < row.size()) m = std::max(m, utf8_length(row[col].text));
+  if (totals && col < totals->size()) m = std::max(m, utf8_length((*totals)[col].text));
   return m;
 }
 
@@ -50,7 +46,7 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
   w[0] = first_col_width;
   const float floor = heat ? 40.0f : 58.0f;
   for (std::size_t i = 1; i < headers.size(); ++i) {
-    std::size_t h = char_count(headers[i]) * 9 / 10;
+    std::size_t h = utf8_length(headers[i]) * 9 / 10;
     std::size_t n = std::max(i < chars.size() ? chars[i] : 0, h);
     w[i] = std::max(static_cast<float>(static_cast<double>(n) * 8.2 + 18.0), floor);
   }
@@ -60,7 +56,7 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
 namespace {
 // The widest cell of every column of a row, folded into `m`.
 void fold_row(std::vector<std::size_t>& m, const Row& row) {
-  for (std::size_t i = 1; i < row.size() && i < m.size(); ++i) m[i] = std::max(m[i], char_count(row[i].text));
+  for (std::size_t i = 1; i < row.size() && i < m.size(); ++i) m[i] = std::max(m[i], utf8_length(row[i].text));
 }
 }  // namespace
 
@@ -87,7 +83,7 @@ RowMeasures measure_rows(const Table& t) {
   std::uint16_t* out = m.chars.data();
   for (const Row& row : t.rows) {
     for (std::size_t i = 1; i <= m.columns; ++i) {
-      const std::size_t n = i < row.size() ? char_count(row[i].text) : 0;
+      const std::size_t n = i < row.size() ? utf8_length(row[i].text) : 0;
       out[i - 1] = static_cast<std::uint16_t>(std::min<std::size_t>(n, RowMeasures::kSaturated));
     }
     out += m.columns;
@@ -115,7 +111,7 @@ std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
     if (chars[i] == RowMeasures::kSaturated) {
       chars[i] = 0;
       for (std::uint32_t r : selection)
-        if (i < rows[r].size()) chars[i] = std::max(chars[i], char_count(rows[r][i].text));
+        if (i < rows[r].size()) chars[i] = std::max(chars[i], utf8_length(rows[r][i].text));
     }
   if (shape.totals) fold_row(chars, *shape.totals);
   return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);

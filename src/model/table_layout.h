@@ -17,9 +17,6 @@
 #include "model/row_measures.h"
 #include "model/view_model.h"
 
-// Unicode scalar values of a UTF-8 text.
-std::size_t char_count(std::string_view text);
-
 // The largest character count of column `col` over the rows and then the totals row,
 // starting from `start`.
 std::size_t measure_column_chars(const std::vector<Row>& rows, const std::optional<Row>& totals, std::size_t col,

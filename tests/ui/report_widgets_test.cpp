@@ -184,7 +184,7 @@ TEST_F(ReportWidgets, DatePickerShowsDatesOutsideItsYears) {
       ImGui::PushID(id.c_str());
       ImGui::OpenPopup("calendar");
       ImGui::PopID();
-      date_picker(id.c_str(), d, 2024, 2030);
+      date_picker(id.c_str(), d, PICKER_FIRST_YEAR, PICKER_LAST_YEAR);
       ImGui::PushID(id.c_str());
       shown_year = ImGui::GetStateStorage()->GetInt(ImGui::GetID("shown_year"));
       shown_month = ImGui::GetStateStorage()->GetInt(ImGui::GetID("shown_month"));

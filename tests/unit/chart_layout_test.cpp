@@ -124,9 +124,9 @@ TEST(ChartKind, ChoicesAndLabels) {
 }
 
 TEST(ChartSeries, ColoursNamesAndLegend) {
-  EXPECT_EQ(chart_series_color(ChartSeries::Answered), (ChartRgb{42, 120, 214}));
-  EXPECT_EQ(chart_series_color(ChartSeries::Unanswered), (ChartRgb{235, 104, 52}));
-  EXPECT_EQ(chart_series_color(ChartSeries::Total), (ChartRgb{82, 81, 78}));
+  EXPECT_EQ(chart_series_color(ChartSeries::Answered), (Rgb{42, 120, 214}));
+  EXPECT_EQ(chart_series_color(ChartSeries::Unanswered), (Rgb{235, 104, 52}));
+  EXPECT_EQ(chart_series_color(ChartSeries::Total), (Rgb{82, 81, 78}));
   EXPECT_EQ(chart_series_name(ChartSeries::Answered), "Απαντήθηκαν");
   EXPECT_EQ(chart_series_name(ChartSeries::Answered, true), "Κλήσεις");
   EXPECT_EQ(chart_series_name(ChartSeries::Unanswered), "Αναπάντητες");

@@ -2,6 +2,7 @@
 // window title that follow a confirmed save, and opening the form from the cache.
 #include <gtest/gtest.h>
 
+#include "base/text_helpers.h"
 #include "app/admin/admin.h"
 #include "app/admin/settings_page.h"
 #include "app/dispatch.h"

@@ -3,6 +3,7 @@
 // across groups (the export's order), hidden titles, block spacing and text cut to a width.
 #include <gtest/gtest.h>
 
+#include "base/text_helpers.h"
 #include "app/export/xlsx_workbook.h"
 #include "model/sort.h"
 #include "model/table_helpers.h"
@@ -40,7 +41,7 @@ TEST(ColumnWidths, CheckValues) {
   // A 40-character caller name (Greek: characters, not bytes).
   std::string name;
   for (int i = 0; i < 20; ++i) name += "Αβ";
-  ASSERT_EQ(char_count(name), 40u);
+  ASSERT_EQ(utf8_length(name), 40u);
   Table d = table_of({"x", "Καλών"}, {{cell("a"), cell(name)}});
   EXPECT_FLOAT_EQ(column_widths(d)[1], 346.0f);
   // Column 0 keeps the table's own width; the totals row counts too.
@@ -214,12 +215,12 @@ TEST(BlockPlan, HiddenTitlesAndSpacing) {
 TEST(KpiCard, GeometryAndCutTexts) {
   EXPECT_FLOAT_EQ(KpiGeometry::outer_width, 172.0f);
   EXPECT_FLOAT_EQ(kpi_card_height(12, 24, 11.5f), 8 + 12 + 2 + 24 + 2 + 11.5f + 8);
-  auto ten_each = [](std::string_view s) { return 10.0f * static_cast<float>(char_count(s)); };
+  auto ten_each = [](std::string_view s) { return 10.0f * static_cast<float>(utf8_length(s)); };
   EXPECT_EQ(elide_text("Κλήσεις", 70, ten_each), "Κλήσεις");
   EXPECT_EQ(elide_text("Εισερχόμενες", 60, ten_each), "Εισερ…") << "five characters and the ellipsis";
   EXPECT_EQ(elide_text("ab cdef", 40, ten_each), "ab…") << "no blank before the ellipsis";
   EXPECT_EQ(elide_text("abc", 5, ten_each), "…");
   std::string cut = elide_text("Ωραίααααα", 45, ten_each);
   EXPECT_EQ(cut, "Ωρα…") << "characters are never split";
-  EXPECT_EQ(char_count(cut), 4u);
+  EXPECT_EQ(utf8_length(cut), 4u);
 }

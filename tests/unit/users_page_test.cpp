@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/text_helpers.h"
 #include "app/admin/users_page.h"
 
 TEST(UsersPage, ValidUsernameOnBytes) {

@@ -112,16 +112,6 @@ std::string window_title_for(std::string_view company) {
   return std::string(company) + " · Ορβάντα";
 }
 
-std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars) {
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a character
-    if (chars == max_chars) return i;
-    ++chars;
-  }
-  return text.size();
-}
-
 namespace {
 void blank_passwords(Json& record) {
   if (!record.is_object()) return;

@@ -51,8 +51,6 @@ std::string clean_company(std::string_view text);
 // "{company} · Ορβάντα", or "Ορβάντα" for an empty company.
 std::string window_title_for(std::string_view company);
 
-// The byte length of the first `max_chars` characters of UTF-8 text (all of it when shorter).
-std::size_t utf8_prefix_bytes(std::string_view text, std::size_t max_chars);
 
 // At the start of every frame of the page: when no settings form is open and the cache
 // holds "settings", the form opens on a copy of its "items". Passwords the server may

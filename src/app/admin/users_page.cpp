@@ -1,6 +1,7 @@
 #include "app/admin/users_page.h"
 
 #include "app/admin/admin.h"
+#include "base/text_helpers.h"
 #include "model/format.h"
 
 std::vector<UserRow> user_rows(const Json& items) {
@@ -51,12 +52,6 @@ bool valid_username(std::string_view name) {
     if (!ok) return false;
   }
   return true;
-}
-
-std::size_t utf8_length(std::string_view s) {
-  std::size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
 }
 
 std::optional<std::string_view> user_form_check(const Json& record, const std::string& password) {

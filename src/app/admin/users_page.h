@@ -44,8 +44,6 @@ std::string_view password_caption(bool is_new);
 
 // Only ASCII letters and digits, ".", "_" and "-".
 bool valid_username(std::string_view name);
-// Characters (code points) of UTF-8 text, not bytes.
-std::size_t utf8_length(std::string_view s);
 
 // The first check the form fails, or none.
 std::optional<std::string_view> user_form_check(const Json& record, const std::string& password);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "base/palette.h"
 #include "model/format.h"
 
 bool member_offline(const MemberSummary& m) { return m.state == "invalid" || m.state == "unavailable"; }
@@ -62,12 +63,12 @@ std::vector<MemberSummary> sorted_members(const std::vector<const Json*>& queues
 
 MemberState member_state_badge(const MemberSummary& m) {
   // Offline wins over paused: a paused member who logged off is simply away.
-  if (member_offline(m)) return {"Εκτός σύνδεσης", {184, 183, 175}};
-  if (m.paused) return {"Σε παύση", {250, 178, 25}};
-  if (m.state == "ringing") return {"Κουδουνίζει", {235, 104, 52}};
-  if (m.state == "idle") return m.in_call ? MemberState{"Σε κλήση", {208, 59, 59}} : MemberState{"Διαθέσιμο", {12, 163, 12}};
-  if (m.state == "hold") return {"Σε αναμονή", {42, 120, 214}};
-  return {"Σε κλήση", {208, 59, 59}};
+  if (member_offline(m)) return {"Εκτός σύνδεσης", palette::offline};
+  if (m.paused) return {"Σε παύση", palette::paused};
+  if (m.state == "ringing") return {"Κουδουνίζει", palette::ringing};
+  if (m.state == "idle") return m.in_call ? MemberState{"Σε κλήση", palette::in_call} : MemberState{"Διαθέσιμο", palette::available};
+  if (m.state == "hold") return {"Σε αναμονή", palette::accent};
+  return {"Σε κλήση", palette::in_call};
 }
 
 std::string format_time_ago(double now, double t) {

@@ -1,18 +1,18 @@
 // The wallboard's colours as plain values, so the rules that pick them need no drawing.
 #pragma once
 
-#include "base/rgb.h"
+#include "base/palette.h"
 
 namespace wb_color {
-inline constexpr Rgb white{255, 255, 255};
-inline constexpr Rgb orange{255, 176, 74};   // needs attention
-inline constexpr Rgb red{255, 107, 107};     // urgent
-inline constexpr Rgb caption{195, 202, 214};  // secondary text on the dark tiles
-inline constexpr Rgb tile_fill{75, 85, 106};
-inline constexpr Rgb card_fill{62, 71, 90};
-inline constexpr Rgb cell_line{230, 234, 240};
-inline constexpr Rgb panel_stroke{225, 224, 217};
-inline constexpr Rgb subtitle{82, 81, 78};
-inline constexpr Rgb secondary{137, 135, 129};
-inline constexpr Rgb error{179, 58, 15};
+inline constexpr Rgb white = palette::white;
+inline constexpr Rgb orange = palette::wb_orange;
+inline constexpr Rgb red = palette::wb_red;
+inline constexpr Rgb caption = palette::wb_caption;
+inline constexpr Rgb tile_fill = palette::wb_tile_fill;
+inline constexpr Rgb card_fill = palette::wb_card_fill;
+inline constexpr Rgb cell_line = palette::wb_cell_line;
+inline constexpr Rgb panel_stroke = palette::card_stroke;
+inline constexpr Rgb subtitle = palette::subtitle;
+inline constexpr Rgb secondary = palette::secondary;
+inline constexpr Rgb error = palette::error;
 }  // namespace wb_color

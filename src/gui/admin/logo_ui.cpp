@@ -80,7 +80,7 @@ void logo_preview_ui(std::string_view logo) {
   ImVec2 frame(image.x + 12, image.y + 12);
   ImGui::Dummy(frame);
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRect(p, ImVec2(p.x + frame.x, p.y + frame.y), rgb32(137, 135, 129), 0.0f, 0, 1.0f);
+  dl->AddRect(p, ImVec2(p.x + frame.x, p.y + frame.y), to_u32(palette::secondary), 0.0f, 0, 1.0f);
   auto id = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.texture));
   dl->AddImage(id, ImVec2(p.x + 6, p.y + 6), ImVec2(p.x + 6 + image.x, p.y + 6 + image.y));
   small_note(logo_size_label(t.width, t.height, logo.size()), colors::subtitle);

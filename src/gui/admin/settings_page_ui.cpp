@@ -8,6 +8,7 @@
 
 #include "app/admin/phonebook.h"
 #include "app/admin/settings_page.h"
+#include "base/text_helpers.h"
 #include "gui/admin/admin_pages_ui.h"
 #include "gui/admin/form_parts_ui.h"
 #include "gui/admin/settings_parts_ui.h"

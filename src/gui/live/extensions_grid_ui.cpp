@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/live/live_draw_ui.h"
+#include "base/text_helpers.h"
 #include "gui/widgets/fonts.h"
 #include "gui/widgets/widgets.h"
 #include "gui/widgets/layout_ui.h"
@@ -39,9 +40,7 @@ std::string fitted(const Line& line, const std::string& text, float max_w) {
   std::string t = ui_text(text);
   if (width_of(line, t) <= max_w) return t;
   while (!t.empty()) {
-    std::size_t cut = t.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    t.erase(cut);
+    t.erase(utf8_last_start(t, 0, t.size()));  // whole characters
     if (width_of(line, t + "…") <= max_w) break;
   }
   return t + "…";

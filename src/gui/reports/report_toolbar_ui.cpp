@@ -85,10 +85,10 @@ void report_toolbar(App& app, bool& run, Actions& out) {
   if (c.period == PERIOD_CUSTOM) {
     text_item(row, tb::kFrom);
     row.next(button_width(picker_text(c.from)));
-    date_picker("from", c.from, 2024, 2030);
+    date_picker("from", c.from);
     text_item(row, tb::kTo);
     row.next(button_width(picker_text(c.to)));
-    date_picker("to", c.to, 2024, 2030);
+    date_picker("to", c.to);
   }
   // 3. The ring group.
   if (f.ring_group) {
@@ -125,7 +125,7 @@ void report_toolbar(App& app, bool& run, Actions& out) {
   {
     FontScope bold(FontFamily::Bold, 14);
     row.next(button_width(tb::kShow));
-    ImGui::PushStyleColor(ImGuiCol_Button, rgb(222, 235, 251));
+    ImGui::PushStyleColor(ImGuiCol_Button, to_vec4(palette::toolbar_button));
     ImGui::BeginDisabled(!f.show_enabled);
     if (button(tb::kShow)) fire(tb::ClickShow{});
     ImGui::EndDisabled();

@@ -12,7 +12,7 @@
 
 namespace {
 // The login column's widgets: a 1-pixel (185,185,185) border, (140,140,140) while hovered.
-const ImU32 kHoverBorder = rgb32(140, 140, 140);
+const ImU32 kHoverBorder = to_u32(palette::field_hovered_border);
 
 void login_form_fields(App& app, Actions& out) {
   struct FieldRow {
@@ -92,8 +92,8 @@ void login_screen(App& app, Actions& out) {
   bold_text("Ορβάντα", 24);
   ImGui::Dummy(ImVec2(0, 14 - ImGui::GetStyle().ItemSpacing.y));
 
-  ImGui::PushStyleColor(ImGuiCol_FrameBg, rgb(251, 252, 253));
-  ImGui::PushStyleColor(ImGuiCol_Border, rgb(185, 185, 185));
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, to_vec4(palette::field_fill));
+  ImGui::PushStyleColor(ImGuiCol_Border, to_vec4(palette::field_border));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(5, 5));
   login_form_fields(app, out);
@@ -124,7 +124,7 @@ void login_layout_ui(App& app, Actions& out) {
   ImGui::SetCursorPos(ImVec2((vp->WorkSize.x - card_w) * 0.5f + 24, vp->WorkSize.y * 0.15f + 24));
   // The card: white, a 1-pixel #DCDCDC border, corner radius 8, 24 inside.
   {
-    Card card(24, 8, rgb32(255, 255, 255), rgb32(220, 220, 220));
+    Card card(24, 8, to_u32(palette::white), to_u32(palette::login_card_stroke));
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 380);
     login_screen(app, out);
     ImGui::Dummy(ImVec2(380, 0));

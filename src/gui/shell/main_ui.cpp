@@ -47,17 +47,17 @@ void main_ui(App& app, Actions& out) {
   ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
   // Full screen: the wallboard alone, and nothing else of the logged-in screen runs.
   if (wallboard_fills_window(app.wallboard, app.page)) {
-    panel("wallboard_full", origin, size, rgb(255, 255, 255), ImGui::GetStyle().WindowPadding,
+    panel("wallboard_full", origin, size, to_vec4(palette::white), ImGui::GetStyle().WindowPadding,
           [&] { wallboard_page_ui(app, out); });
     ImGui::PopStyleVar(2);
     return;
   }
   float top_h = top_bar_height();
-  panel("top", origin, ImVec2(size.x, top_h), rgb(28, 92, 171), ImVec2(14, 8), [&] { top_bar_ui(app, out); });
-  panel("nav", ImVec2(origin.x, origin.y + top_h), ImVec2(250, size.y - top_h), rgb(244, 246, 249), ImVec2(10, 10),
+  panel("top", origin, ImVec2(size.x, top_h), to_vec4(palette::info), ImVec2(14, 8), [&] { top_bar_ui(app, out); });
+  panel("nav", ImVec2(origin.x, origin.y + top_h), ImVec2(250, size.y - top_h), to_vec4(palette::nav_fill), ImVec2(10, 10),
         [&] { nav_panel_ui(app, out); });
   panel("central", ImVec2(origin.x + 250, origin.y + top_h), ImVec2(size.x - 250, size.y - top_h),
-        rgb(255, 255, 255), ImGui::GetStyle().WindowPadding, [&] { central_panel_ui(app, out); });
+        to_vec4(palette::white), ImGui::GetStyle().WindowPadding, [&] { central_panel_ui(app, out); });
   ImGui::PopStyleVar(2);
 
   // The floating windows, each while its state is present.

@@ -20,15 +20,15 @@ bool nav_entry(Page p, bool current) {
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
   if (current) {
-    ImVec4 fill = rgb(42, 120, 214);
+    ImVec4 fill = to_vec4(palette::accent);
     ImGui::PushStyleColor(ImGuiCol_Button, fill);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
     ImGui::PushStyleColor(ImGuiCol_Text, colors::white);
   } else {
-    ImGui::PushStyleColor(ImGuiCol_Button, rgb(0, 0, 0, 0));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, rgb(220, 228, 240));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, rgb(200, 214, 234));
+    ImGui::PushStyleColor(ImGuiCol_Button, to_vec4(palette::black, 0.0f));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_vec4(palette::nav_hovered));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, to_vec4(palette::nav_pressed));
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_Text]);
   }
   ImGui::PushID(static_cast<int>(p));
@@ -45,7 +45,7 @@ void nav_groups_ui(App& app, Actions& out) {
     ImGui::Dummy(ImVec2(0, 8 - ImGui::GetStyle().ItemSpacing.y));
     bool collapsed = nav_group_collapsed(app.config, group.title);
     std::string header = std::string(collapsed ? "+" : "−") + "  " + upper_without_accents(group.title);
-    ImVec4 c = rgb(31, 59, 92);
+    ImVec4 c = to_vec4(palette::nav_heading);
     bold_text(header, 13.5f, &c);
     bool clicked = ImGui::IsItemClicked();
     layout_item("group", group.title);

@@ -10,7 +10,7 @@ void top_bar_ui(App& app, Actions& out) {
   float row_h = ImGui::GetContentRegionAvail().y;
   auto centred = [&](float h) { ImGui::SetCursorPosY(ImGui::GetStyle().WindowPadding.y + (row_h - h) * 0.5f); };
   if (!app.config.company.empty()) {
-    ImVec4 c = rgb(205, 226, 251);
+    ImVec4 c = to_vec4(palette::top_bar_text);
     centred(ImGui::GetFontSize());
     bold_text(app.config.company, 14, &c);
     ImGui::SameLine();

@@ -32,10 +32,7 @@ std::uint64_t start_kind() {
   return k;
 }
 
-ImU32 color32(ChartSeries s) {
-  ChartRgb c = chart_series_color(s);
-  return rgb32(c.r, c.g, c.b);
-}
+ImU32 color32(ChartSeries s) { return to_u32(chart_series_color(s)); }
 
 ImVec2 vec(ChartPoint p) { return ImVec2(p.x, p.y); }
 
@@ -43,10 +40,10 @@ constexpr float kLegendSwatch = 11;
 constexpr float kTipSwatch = 10;
 constexpr float kSwatchRounding = 2;
 constexpr float kAxisTextSize = 12;
-const ImU32 kPlotFill = IM_COL32(255, 255, 255, 255);
-const ImU32 kPlotBorder = IM_COL32(218, 217, 211, 255);
-const ImU32 kGridLine = IM_COL32(232, 231, 226, 255);
-const ImU32 kAxisText = IM_COL32(82, 81, 78, 255);
+const ImU32 kPlotFill = to_u32(palette::white);
+const ImU32 kPlotBorder = to_u32(palette::plot_border);
+const ImU32 kGridLine = to_u32(palette::grid_line);
+const ImU32 kAxisText = to_u32(palette::subtitle);
 
 // Moves the cursor down so an item of height `h` sits in the middle of a row of `row_h`.
 void centre_in_row(float row_top, float row_h, float h) { ImGui::SetCursorPosY(row_top + (row_h - h) * 0.5f); }

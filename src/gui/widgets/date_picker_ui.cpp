@@ -31,7 +31,7 @@ bool day_grid(PickerDate& date, Shown& shown) {
       if (d == 0) continue;
       bool current = date.year == shown.year && date.month == shown.month && date.day == d;
       ImGui::PushID(static_cast<int>(cell));
-      if (current) ImGui::PushStyleColor(ImGuiCol_Button, rgb(42, 120, 214));
+      if (current) ImGui::PushStyleColor(ImGuiCol_Button, to_vec4(palette::accent));
       if (current) ImGui::PushStyleColor(ImGuiCol_Text, colors::white);
       const bool clicked = ImGui::Button(std::to_string(d).c_str(), ImVec2(34, 0));
       layout_item("button", std::to_string(d));

@@ -11,10 +11,10 @@ void apply_app_style() {
   s.ScrollbarRounding = 6;
   s.WindowBorderSize = 1;
   s.FrameBorderSize = 1;
-  s.Colors[ImGuiCol_WindowBg] = rgb(248, 248, 248);
-  s.Colors[ImGuiCol_Border] = rgb(190, 190, 190);
-  s.Colors[ImGuiCol_FrameBg] = rgb(255, 255, 255);
-  s.Colors[ImGuiCol_Button] = rgb(230, 230, 230);
-  s.Colors[ImGuiCol_ButtonHovered] = rgb(215, 222, 232);
-  s.Colors[ImGuiCol_ButtonActive] = rgb(195, 206, 222);
+  s.Colors[ImGuiCol_WindowBg] = to_vec4(palette::window_fill);
+  s.Colors[ImGuiCol_Border] = to_vec4(palette::widget_border);
+  s.Colors[ImGuiCol_FrameBg] = to_vec4(palette::white);
+  s.Colors[ImGuiCol_Button] = to_vec4(palette::button);
+  s.Colors[ImGuiCol_ButtonHovered] = to_vec4(palette::button_hovered);
+  s.Colors[ImGuiCol_ButtonActive] = to_vec4(palette::button_pressed);
 }

@@ -19,7 +19,7 @@ namespace {
 
 ImVec4 tone_color(TextTone tone) {
   switch (tone) {
-    case TextTone::Black: return rgb(0, 0, 0);
+    case TextTone::Black: return to_vec4(palette::black);
     case TextTone::White: return colors::white;
     case TextTone::Secondary: return colors::secondary;
     case TextTone::Bad: return colors::error;
@@ -65,7 +65,7 @@ void body_cell(const Table& t, int row, const Cell& c, std::size_t col, float ro
     Rgb fill = heat_color(look.heat_level);
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(column.MinX + 1, table->RowPosY1 + 1),
                                               ImVec2(column.MaxX - 1, table->RowPosY1 + row_h - 1),
-                                              rgb32(fill.r, fill.g, fill.b), 2.0f);
+                                              to_u32(fill), 2.0f);
   }
   const std::string text = ui_text(c.text);
   const float line = ImGui::GetTextLineHeight();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/widgets/layout_ui.h"
+#include "gui/widgets/style.h"
 #include "model/table_layout.h"
 
 namespace {
@@ -65,7 +66,7 @@ void spinner(float radius) {
     float a = start + static_cast<float>(i) / 24.0f * 4.2f;
     dl->PathLineTo(ImVec2(c.x + std::cos(a) * radius, c.y + std::sin(a) * radius));
   }
-  dl->PathStroke(ImGui::GetColorU32(ImGuiCol_ButtonActive, 1.0f) | IM_COL32(0, 0, 0, 255), 0, 2.5f);
+  dl->PathStroke(ImGui::GetColorU32(ImGuiCol_ButtonActive, 1.0f) | IM_COL32_A_MASK, 0, 2.5f);
   g_animating = true;  // keep it turning
 }
 
@@ -232,8 +233,8 @@ void kpi_card(const KpiCard& card, float height) {
   const ImVec2 b(a.x + G::outer_width, a.y + h);
   ImGui::Dummy(ImVec2(G::outer_width, h));
   ImDrawList* dl = ImGui::GetWindowDrawList();
-  dl->AddRectFilled(a, b, IM_COL32(252, 252, 251, 255), G::rounding);
-  dl->AddRect(a, b, IM_COL32(225, 224, 217, 255), G::rounding, 0, 1.0f);
+  dl->AddRectFilled(a, b, to_u32(palette::card_fill), G::rounding);
+  dl->AddRect(a, b, to_u32(palette::card_stroke), G::rounding, 0, 1.0f);
 
   const float x = a.x + G::margin_x;
   float y = a.y + G::margin_y;
@@ -246,12 +247,12 @@ void kpi_card(const KpiCard& card, float height) {
   };
   const std::string label = elide_text(ui_text(card.label), G::content_width, fits(f.label));
   const std::string value = elide_text(ui_text(card.value), G::content_width, fits(f.value));
-  dl->AddText(font_of(f.label), font_px(f.label), ImVec2(x, y), IM_COL32(82, 81, 78, 255), label.data(),
+  dl->AddText(font_of(f.label), font_px(f.label), ImVec2(x, y), to_u32(palette::subtitle), label.data(),
               label.data() + label.size(), 0.0f, &clip);
   y += font_px(f.label) + G::line_spacing;
   dl->AddText(font_of(f.value), font_px(f.value), ImVec2(x, y), ImGui::GetColorU32(ImGuiCol_Text), value.data(),
               value.data() + value.size(), 0.0f, &clip);
   y += font_px(f.value) + G::line_spacing;
-  dl->AddText(font_of(f.sub), font_px(f.sub), ImVec2(x, y), IM_COL32(137, 135, 129, 255), sub.data(),
+  dl->AddText(font_of(f.sub), font_px(f.sub), ImVec2(x, y), to_u32(palette::secondary), sub.data(),
               sub.data() + sub.size(), G::content_width, &clip);
 }

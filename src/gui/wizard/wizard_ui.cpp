@@ -87,11 +87,11 @@ void period_step(WizardState& w) {
   ImGui::AlignTextToFramePadding();
   label("από");
   ImGui::SameLine();
-  date_picker("wz_from", w.from, 2024, 2030);
+  date_picker("wz_from", w.from);
   ImGui::SameLine();
   label("έως");
   ImGui::SameLine();
-  date_picker("wz_to", w.to, 2024, 2030);
+  date_picker("wz_to", w.to);
 }
 
 void queues_step(WizardState& w, const Json& meta) {
