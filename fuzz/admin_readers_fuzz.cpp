@@ -64,26 +64,27 @@ void read_record(const Json& rec, const Json& items, const Json& meta) {
 
   // Opened in each form, edited as the form's widgets edit, and saved. The pages draw a
   // form (and so edit or save it) only for a record that is an object.
-  for (const char* kind : {"shifts", "users", "settings", "templates", "schedules"}) {
+  for (AdminResource kind : {AdminResource::Shifts, AdminResource::Users, AdminResource::Settings, AdminResource::Templates,
+                             AdminResource::Schedules}) {
     AdminState a;
     open_record_form(a.admin_form, kind, rec);
     Json& r = a.admin_form.record;
     if (!r.is_object()) continue;
-    if (std::string(kind) == "schedules") {
+    if (kind == AdminResource::Schedules) {
       set_report_ticked(r, 3, true);
       set_report_ticked(r, 3, false);
       set_weekday(r, 2, true);
       a.admin_form.recipients_text = "a@b.gr, c@d.gr";
       touch(schedule_save_write(a.admin_form).body);
       touch(std::string(schedule_form_title(r)));
-    } else if (std::string(kind) == "shifts") {
+    } else if (kind == AdminResource::Shifts) {
       set_shift_day(r, 1, true);
       set_shift_day(r, 1, false);
       touch(shift_save_write(r).body);
-    } else if (std::string(kind) == "users") {
+    } else if (kind == AdminResource::Users) {
       a.admin_form.password_input = "σύνθημα";
       if (auto w = user_form_save(a)) touch(w->body);
-    } else if (std::string(kind) == "settings") {
+    } else if (kind == AdminResource::Settings) {
       choose_pb_type(r, true);
       touch(phonebook_test_body(r));
       touch(settings_save_body(r));
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The reply of a caller-name source test, applied to a settings form.
   AdminState a;
-  open_record_form(a.admin_form, "settings", Json::object());
+  open_record_form(a.admin_form, AdminResource::Settings, Json::object());
   apply_phonebook_test_reply(a, reply);
   touch(a.admin_error + a.admin_ok);
   return touched == SIZE_MAX ? 1 : 0;

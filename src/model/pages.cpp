@@ -18,12 +18,13 @@
 namespace {
 using namespace std::string_view_literals;
 using Blocks = std::vector<ViewBlock>;
-constexpr std::array kSaved{"saved"sv};
-constexpr std::array kEmail{"schedules"sv, "saved"sv, "templates"sv, "sendlog"sv};
-constexpr std::array kShifts{"shifts"sv};
-constexpr std::array kUsers{"users"sv};
-constexpr std::array kActivity{"activity"sv};
-constexpr std::array kSettings{"settings"sv};
+using R = AdminResource;
+constexpr std::array kSaved{R::Saved};
+constexpr std::array kEmail{R::Schedules, R::Saved, R::Templates, R::Sendlog};
+constexpr std::array kShifts{R::Shifts};
+constexpr std::array kUsers{R::Users};
+constexpr std::array kActivity{R::Activity};
+constexpr std::array kSettings{R::Settings};
 
 // The builders, adapted to one signature.
 Blocks dashboard(JsonRef r, const ReportInputs&) { return build_dashboard_page(r); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/compact_json.h"
+#include "model/admin_resource.h"
 #include "model/report_inputs.h"
 #include "model/view_model.h"
 
@@ -56,7 +57,7 @@ struct PageInfo {
   std::string_view report_key;  // empty: not a report page
   std::string_view view;        // empty: no sub-view
   PageBuilder builder;          // null: not a report page
-  std::span<const std::string_view> admin_resources = {};
+  std::span<const AdminResource> admin_resources = {};
   // The page's own name: its folder of golden cases, and ORVANTA_PAGE's name for a page
   // without a report key.
   std::string_view name;
@@ -89,7 +90,7 @@ inline std::string_view page_title(Page p) { return page_info(p).title; }
 inline std::string_view page_icon(Page p) { return page_info(p).icon; }
 std::optional<std::string_view> page_report_key(Page p);
 std::optional<std::string_view> page_view(Page p);
-inline std::span<const std::string_view> page_admin_resources(Page p) { return page_info(p).admin_resources; }
+inline std::span<const AdminResource> page_admin_resources(Page p) { return page_info(p).admin_resources; }
 
 inline bool is_report_page(Page p) { return page_info(p).kind == PageKind::Report; }
 inline bool is_admin_page(Page p) { return page_info(p).kind == PageKind::Admin; }

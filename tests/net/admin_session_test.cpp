@@ -9,6 +9,7 @@
 
 #include "app/actions.h"
 #include "app/admin/admin.h"
+#include "app/admin/admin_resources.h"
 #include "app/admin/saved_page.h"
 #include "app/admin/shifts_page.h"
 #include "app/admin/users_page.h"
@@ -63,7 +64,7 @@ class AdminSession : public ::testing::Test {
     change_page(*app, p);
     for (const auto& name : page_resources(p)) {
       ASSERT_TRUE(frames_until(*app, [&] { return app->admin.read_applied[name] == app->admin.read_sent[name]; }))
-          << name;
+          << admin_resource_name(name);
     }
   }
 
@@ -84,7 +85,7 @@ class AdminSession : public ::testing::Test {
     return r.ok() ? r.value()["items"] : Json();
   }
 
-  Json cached_item(const std::string& name, const std::string& key, const std::string& value) {
+  Json cached_item(AdminResource name, const std::string& key, const std::string& value) {
     for (const auto& item : extract_reply_items(admin_resource(app->admin, name)))
       if (json_text(member(item, key)) == value) return item;
     return Json();
@@ -104,11 +105,11 @@ class AdminSession : public ::testing::Test {
 TEST_F(AdminSession, ShiftCreatedEditedAndDeleted) {
   enter(Page::Shifts);
   AdminState& a = app->admin;
-  std::size_t before = extract_reply_items(admin_resource(a, "shifts")).size();
+  std::size_t before = extract_reply_items(admin_resource(a, AdminResource::Shifts)).size();
   ASSERT_GT(before, 0u);
 
   // "+ Νέα βάρδια", typed over midnight, Wednesday unticked and ticked again.
-  open_record_form(a.admin_form, "shifts", new_shift_record());
+  open_record_form(a.admin_form, AdminResource::Shifts, new_shift_record());
   Json& r = a.admin_form.record;
   r["start_time"] = "22:00";
   r["end_time"] = "06:00";
@@ -117,7 +118,7 @@ TEST_F(AdminSession, ShiftCreatedEditedAndDeleted) {
   // Without a name the server refuses: its text in the banner, the form kept as typed.
   act_and_settle({shift_save_write(r)});
   EXPECT_EQ(a.admin_error, "Συμπληρώστε το όνομα της βάρδιας");
-  EXPECT_EQ(a.admin_form.kind, "shifts");
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Shifts);
   EXPECT_EQ(a.admin_form.record["start_time"], "22:00");
 
   a.admin_form.record["name"] = "Νυχτερινή ## %s";
@@ -125,17 +126,17 @@ TEST_F(AdminSession, ShiftCreatedEditedAndDeleted) {
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
   EXPECT_EQ(a.admin_error, "");
   EXPECT_TRUE(a.admin_form.record.is_null()) << "a successful save closes the form";
-  Json night = cached_item("shifts", "name", "Νυχτερινή ## %s");
+  Json night = cached_item(AdminResource::Shifts, "name", "Νυχτερινή ## %s");
   ASSERT_TRUE(night.is_object()) << "the list was read again";
   EXPECT_EQ(night["weekdays"], Json::parse("[0,1,3,4,2]"));
-  auto rows = shift_rows(extract_reply_items(admin_resource(a, "shifts")));
+  auto rows = shift_rows(extract_reply_items(admin_resource(a, AdminResource::Shifts)));
   ASSERT_EQ(rows.size(), before + 1);
   EXPECT_EQ(rows.back().hours, "22:00 – 06:00");
   EXPECT_EQ(rows.back().days, "Δευ, Τρι, Πεμ, Παρ, Τετ");
   EXPECT_EQ(list(app->session.meta, "shifts").size(), before + 1) << "the report pages see the new shift";
 
   // Edit: the stored record comes back whole with its id.
-  open_record_form(a.admin_form, "shifts", night);
+  open_record_form(a.admin_form, AdminResource::Shifts, night);
   a.admin_form.record["end_time"] = "07:00";
   act_and_settle({shift_save_write(a.admin_form.record)});
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
@@ -146,21 +147,21 @@ TEST_F(AdminSession, ShiftCreatedEditedAndDeleted) {
   EXPECT_EQ(stored("shifts").size(), before + 1) << "edited in place, not added";
 
   // Delete, after the question.
-  night = cached_item("shifts", "name", "Νυχτερινή ## %s");
-  open_record_form(a.admin_form, "shifts", night);
+  night = cached_item(AdminResource::Shifts, "name", "Νυχτερινή ## %s");
+  open_record_form(a.admin_form, AdminResource::Shifts, night);
   auto question = shift_delete_confirm(a.admin_form.record);
   ASSERT_TRUE(question);
   act_and_settle({act::AskAdminConfirm{*question}, act::AnswerAdminConfirm{true}});
   EXPECT_EQ(a.admin_ok, "Διαγράφηκε.");
   EXPECT_TRUE(a.admin_form.record.is_null());
   EXPECT_EQ(stored("shifts").size(), before);
-  EXPECT_TRUE(cached_item("shifts", "name", "Νυχτερινή ## %s").is_null());
+  EXPECT_TRUE(cached_item(AdminResource::Shifts, "name", "Νυχτερινή ## %s").is_null());
 }
 
 TEST_F(AdminSession, UserCreatedAndPasswordChanged) {
   enter(Page::Users);
   AdminState& a = app->admin;
-  open_record_form(a.admin_form, "users", new_user_record());
+  open_record_form(a.admin_form, AdminResource::Users, new_user_record());
   a.admin_form.record["username"] = "  anna.k  ";
   a.admin_form.record["name"] = "Άννα Κ.";
   a.admin_form.password_input = "1234567";
@@ -176,22 +177,22 @@ TEST_F(AdminSession, UserCreatedAndPasswordChanged) {
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.") << a.admin_error;
   EXPECT_TRUE(a.admin_form.password_input.empty());
   EXPECT_TRUE(a.admin_form.record.is_null());
-  Json anna = cached_item("users", "username", "anna.k");
+  Json anna = cached_item(AdminResource::Users, "username", "anna.k");
   ASSERT_TRUE(anna.is_object());
   EXPECT_TRUE(password_matches("anna.k", "αβγδεζηθ"));
   // The password is never answered back, neither in the list nor in what is stored.
-  EXPECT_EQ(admin_resource(a, "users")->dump().find("password"), std::string::npos);
+  EXPECT_EQ(admin_resource(a, AdminResource::Users)->dump().find("password"), std::string::npos);
   EXPECT_EQ(stored("users").dump().find("αβγδεζηθ"), std::string::npos);
 
   // A name change without a password keeps it; then a new password replaces it.
-  open_record_form(a.admin_form, "users", anna);
+  open_record_form(a.admin_form, AdminResource::Users, anna);
   EXPECT_FALSE(user_is_new(a.admin_form.record));
   a.admin_form.record["name"] = "Άννα Κωνσταντίνου";
   act_and_settle({*user_form_save(a)});
-  EXPECT_EQ(cached_item("users", "username", "anna.k")["name"], "Άννα Κωνσταντίνου");
+  EXPECT_EQ(cached_item(AdminResource::Users, "username", "anna.k")["name"], "Άννα Κωνσταντίνου");
   EXPECT_TRUE(password_matches("anna.k", "αβγδεζηθ"));
 
-  open_record_form(a.admin_form, "users", cached_item("users", "username", "anna.k"));
+  open_record_form(a.admin_form, AdminResource::Users, cached_item(AdminResource::Users, "username", "anna.k"));
   a.admin_form.password_input = " νέος κωδικός 9 ";
   act_and_settle({*user_form_save(a)});
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
@@ -199,13 +200,13 @@ TEST_F(AdminSession, UserCreatedAndPasswordChanged) {
   EXPECT_FALSE(password_matches("anna.k", "αβγδεζηθ"));
 
   // A name already taken: the server's refusal in the banner, the typed password kept.
-  open_record_form(a.admin_form, "users", new_user_record());
+  open_record_form(a.admin_form, AdminResource::Users, new_user_record());
   a.admin_form.record["username"] = "maria";
   a.admin_form.password_input = "12345678";
   act_and_settle({*user_form_save(a)});
   EXPECT_EQ(a.admin_error, "Το όνομα χρήστη υπάρχει ήδη");
   EXPECT_EQ(a.admin_form.password_input, "12345678");
-  EXPECT_EQ(a.admin_form.kind, "users");
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Users);
 }
 
 TEST_F(AdminSession, ARightTheUserLacksIsRefusedByTheServer) {
@@ -213,19 +214,19 @@ TEST_F(AdminSession, ARightTheUserLacksIsRefusedByTheServer) {
   log_in("nikos", "viewer");
   enter(Page::Users);
   AdminState& a = app->admin;
-  open_record_form(a.admin_form, "users", cached_item("users", "username", "g.nikolaou"));
+  open_record_form(a.admin_form, AdminResource::Users, cached_item(AdminResource::Users, "username", "g.nikolaou"));
   a.admin_form.record["can_act"] = true;
   act_and_settle({*user_form_save(a)});
   EXPECT_EQ(a.admin_error, "Μόνο χρήστης με δικαίωμα ενεργειών σε κλήσεις μπορεί να το δώσει");
   EXPECT_TRUE(app->session.logged_in) << "a refused write never ends the session";
-  EXPECT_EQ(a.admin_form.kind, "users");
-  EXPECT_EQ(cached_item("users", "username", "g.nikolaou")["can_act"], false);
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Users);
+  EXPECT_EQ(cached_item(AdminResource::Users, "username", "g.nikolaou")["can_act"], false);
 }
 
 TEST_F(AdminSession, SavedReportOpenedAndDeleted) {
   enter(Page::Saved);
   AdminState& a = app->admin;
-  Json items = extract_reply_items(admin_resource(a, "saved"));
+  Json items = extract_reply_items(admin_resource(a, AdminResource::Saved));
   ASSERT_GE(items.size(), 2u);
   EXPECT_EQ(list(app->session.meta, "saved_reports"), items);
 

@@ -49,16 +49,16 @@ TEST(AdminSettingsSession, TwoSavesInARowKeepBothChanges) {
   ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret"));
   AdminState& a = app->admin;
   change_page(*app, Page::Settings);
-  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, "settings"); })) << a.admin_error;
+  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, AdminResource::Settings); })) << a.admin_error;
   open_settings_form(a);
-  ASSERT_EQ(a.admin_form.kind, "settings");
+  ASSERT_EQ(a.admin_form.kind, AdminResource::Settings);
   a.admin_form.record["company"] = "Πρώτη Αλλαγή";
   apply(*app, act::SaveSettings{});
   // The next change is made as soon as the first save is confirmed, its reload still out.
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a); })) << a.admin_error;
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
   open_settings_form(a);
-  ASSERT_EQ(a.admin_form.kind, "settings");
+  ASSERT_EQ(a.admin_form.kind, AdminResource::Settings);
   a.admin_form.record["callback_days"] = "9";
   apply(*app, act::SaveSettings{});
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a) && reads_settled(a); })) << a.admin_error;
@@ -82,9 +82,9 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
 
   // The settings page: its form opens from the first reply.
   change_page(*app, Page::Settings);
-  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, "settings"); })) << a.admin_error;
+  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, AdminResource::Settings); })) << a.admin_error;
   open_settings_form(a);
-  ASSERT_EQ(a.admin_form.kind, "settings");
+  ASSERT_EQ(a.admin_form.kind, AdminResource::Settings);
   Json& record = a.admin_form.record;
   ASSERT_TRUE(record.is_object());
   EXPECT_FALSE(record.contains("pb_password")) << "the demo server stores no password";
@@ -115,7 +115,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
 
   // The form reopens from the newly read settings, the stored password not shown.
   open_settings_form(a);
-  ASSERT_EQ(a.admin_form.kind, "settings");
+  ASSERT_EQ(a.admin_form.kind, AdminResource::Settings);
   EXPECT_EQ(a.admin_form.record["pb_password"], "");
   EXPECT_EQ(a.admin_form.record["default_sl"], 45);
 
@@ -131,7 +131,7 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
             "2101234567 → Παπαδόπουλος Γ., 6944123456 → Αλεξίου Μ.");
   EXPECT_EQ(a.admin_form.record["pb_tested_ok"], "1");
   EXPECT_EQ(a.admin_form.record["pb2_tested_ok"], "1");
-  EXPECT_EQ(a.admin_form.kind, "settings") << "the test keeps the form open";
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Settings) << "the test keeps the form open";
   auto tests = get_json(*app->session.api, "/_test/phonebook/tests");
   ASSERT_TRUE(tests.ok());
   ASSERT_EQ(tests.value()["items"].size(), 1u);
@@ -143,9 +143,9 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
 
   // The e-mail page: a new schedule, saved, then sent at once.
   change_page(*app, Page::Email);
-  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, "templates"); })) << a.admin_error;
-  std::size_t before = extract_reply_items(admin_resource(a, "schedules")).size();
-  open_record_form(a.admin_form, "schedules", new_schedule_record(extract_reply_items(admin_resource(a, "templates"))));
+  ASSERT_TRUE(frames_until(*app, [&] { return reads_settled(a) && admin_resource(a, AdminResource::Templates); })) << a.admin_error;
+  std::size_t before = extract_reply_items(admin_resource(a, AdminResource::Schedules)).size();
+  open_record_form(a.admin_form, AdminResource::Schedules, new_schedule_record(extract_reply_items(admin_resource(a, AdminResource::Templates))));
   a.admin_form.record["name"] = "Δοκιμή ##1 %s";
   set_report_ticked(a.admin_form.record, 1, true);
   a.admin_form.recipients_text = "ops@example.gr; ceo@example.gr,\n";
@@ -153,13 +153,13 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a) && reads_settled(a); })) << a.admin_error;
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
   EXPECT_TRUE(a.admin_form.record.is_null()) << "a saved schedule closes its form";
-  Json schedules = extract_reply_items(admin_resource(a, "schedules"));
+  Json schedules = extract_reply_items(admin_resource(a, AdminResource::Schedules));
   ASSERT_EQ(schedules.size(), before + 1);
   const Json created = schedules.back();
   EXPECT_EQ(created["recipients"], Json::parse(R"(["ops@example.gr","ceo@example.gr"])"));
   EXPECT_EQ(created["template_id"], 1);
   EXPECT_EQ(created["enabled"], true);
-  ScheduleRow row = schedule_row(created, extract_reply_items(admin_resource(a, "saved")));
+  ScheduleRow row = schedule_row(created, extract_reply_items(admin_resource(a, AdminResource::Saved)));
   ASSERT_TRUE(row.id);
   EXPECT_EQ(row.when, "Κάθε Δευ 07:00");
   EXPECT_EQ(row.reports, "Εβδομαδιαία σύνοψη");
@@ -169,15 +169,15 @@ TEST(AdminSettingsSession, SaveTestScheduleAndSendNow) {
   apply(*app, question.write);
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a) && reads_settled(a); })) << a.admin_error;
   EXPECT_EQ(a.admin_ok, "Στάλθηκε (2 παραλήπτες, 1 αναφορές)");
-  Json log = extract_reply_items(admin_resource(a, "sendlog"));
+  Json log = extract_reply_items(admin_resource(a, AdminResource::Sendlog));
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0]["name"], "Δοκιμή ##1 %s");
   EXPECT_EQ(log[0]["recipients"], "ops@example.gr, ceo@example.gr");
-  schedules = extract_reply_items(admin_resource(a, "schedules"));
+  schedules = extract_reply_items(admin_resource(a, AdminResource::Schedules));
   EXPECT_TRUE(schedules.back().contains("last_run")) << "the list shows the new sending";
 
   // An id the server does not know comes back as an error in the banner.
-  apply(*app, act::AdminWrite{AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", 999}}, {"schedules", "sendlog"}});
+  apply(*app, act::AdminWrite{AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", 999}}, {AdminResource::Schedules, AdminResource::Sendlog}});
   ASSERT_TRUE(frames_until(*app, [&] { return !admin_busy(a); }));
   EXPECT_EQ(a.admin_error, "Άγνωστο πρόγραμμα");
   EXPECT_EQ(a.admin_ok, "");

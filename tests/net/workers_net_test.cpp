@@ -246,8 +246,8 @@ TEST(AdminRequests, LoadAndSave) {
   // Without a client nothing happens at all.
   app.admin.admin_ok = "ok";
   app.admin.admin_error = "err";
-  post_and_reload(app.admin, job_context(app), {AdminWriteKind::SavedReport, "/saved", Json::object(), {"saved"}});
-  load_resources(app.admin, job_context(app), {"saved"});
+  post_and_reload(app.admin, job_context(app), {AdminWriteKind::SavedReport, "/saved", Json::object(), {AdminResource::Saved}});
+  load_resources(app.admin, job_context(app), {AdminResource::Saved});
   EXPECT_FALSE(app.admin.writes_in_flight);
   EXPECT_EQ(app.admin.admin_ok, "ok");
   EXPECT_EQ(app.admin.admin_error, "err");
@@ -256,7 +256,7 @@ TEST(AdminRequests, LoadAndSave) {
   app.session.api = h.api;
   load_resources(app.admin, job_context(app), {});
   EXPECT_TRUE(h.quiet_for(200ms));
-  load_resources(app.admin, job_context(app), {"shifts", "users", "settings"});
+  load_resources(app.admin, job_context(app), {AdminResource::Shifts, AdminResource::Users, AdminResource::Settings});
   auto loaded = h.collect(3);
   ASSERT_EQ(loaded.size(), 3u);
   std::map<std::string, std::string> paths;
@@ -270,7 +270,7 @@ TEST(AdminRequests, LoadAndSave) {
                                                        {"shifts", "/orvanta-api/shifts"},
                                                        {"users", "/orvanta-api/users"}}));
 
-  post_and_reload(app.admin, job_context(app), {AdminWriteKind::Save, "/boom", Json::parse(R"({"id":3})"), {"shifts"}}, 12);
+  post_and_reload(app.admin, job_context(app), {AdminWriteKind::Save, "/boom", Json::parse(R"({"id":3})"), {AdminResource::Shifts}}, 12);
   EXPECT_TRUE(app.admin.writes_in_flight);
   EXPECT_EQ(app.admin.admin_ok, "");
   EXPECT_EQ(app.admin.admin_error, "");

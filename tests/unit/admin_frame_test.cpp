@@ -4,6 +4,7 @@
 
 #include "app/actions.h"
 #include "app/admin/admin.h"
+#include "app/admin/admin_resources.h"
 #include "app/admin/users_page.h"
 #include "app/dispatch.h"
 #include "app/session/login.h"
@@ -29,12 +30,17 @@ std::vector<WorkerMessage> drain(App& app) {
 
 TEST(AdminFrame, PageResources) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(page_resources(Page::Saved), V{"saved"});
-  EXPECT_EQ(page_resources(Page::Email), (V{"schedules", "saved", "templates", "sendlog"}));
-  EXPECT_EQ(page_resources(Page::Shifts), V{"shifts"});
-  EXPECT_EQ(page_resources(Page::Users), V{"users"});
-  EXPECT_EQ(page_resources(Page::Activity), V{"activity"});
-  EXPECT_EQ(page_resources(Page::Settings), V{"settings"});
+  auto names = [](Page p) {
+    V out;
+    for (AdminResource r : page_resources(p)) out.emplace_back(admin_resource_name(r));
+    return out;
+  };
+  EXPECT_EQ(names(Page::Saved), V{"saved"});
+  EXPECT_EQ(names(Page::Email), (V{"schedules", "saved", "templates", "sendlog"}));
+  EXPECT_EQ(names(Page::Shifts), V{"shifts"});
+  EXPECT_EQ(names(Page::Users), V{"users"});
+  EXPECT_EQ(names(Page::Activity), V{"activity"});
+  EXPECT_EQ(names(Page::Settings), V{"settings"});
   EXPECT_TRUE(page_resources(Page::Summary).empty());
 }
 
@@ -58,7 +64,7 @@ TEST(AdminFrame, RecordIds) {
 TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   TestApp t;
   AdminState& a = t->admin;
-  a.admin_form.kind = "users";
+  a.admin_form.kind = AdminResource::Users;
   a.admin_form.record = Json::parse(R"({"id":1})");
   a.admin_form.password_input = "typed secret";
   a.admin_confirm = AdminConfirm{"?", "Διαγραφή", {AdminWriteKind::Delete, "/shifts/delete", Json::object(), {}}};
@@ -66,9 +72,9 @@ TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   a.admin_ok = "ok";
   a.admin_error = "err";
   a.admin_search = "maria";
-  a.admin_resources["users"] = Json::object();
+  a.admin_resources[AdminResource::Users] = Json::object();
   admin_page_entry(a, job_context(*t), Page::Users);
-  EXPECT_TRUE(a.admin_form.kind.empty());
+  EXPECT_FALSE(a.admin_form.kind);
   EXPECT_TRUE(a.admin_form.record.is_null());
   EXPECT_TRUE(a.admin_form.password_input.empty());
   EXPECT_FALSE(a.admin_confirm);
@@ -76,7 +82,7 @@ TEST(AdminFrame, EntryClearsTheFormAndItsPassword) {
   EXPECT_TRUE(a.admin_ok.empty());
   EXPECT_TRUE(a.admin_error.empty());
   EXPECT_EQ(a.admin_search, "maria") << "the log's search is kept across pages";
-  EXPECT_EQ(a.admin_resources.count("users"), 1u) << "the cache is never emptied on entry";
+  EXPECT_EQ(a.admin_resources.count(AdminResource::Users), 1u) << "the cache is never emptied on entry";
   EXPECT_TRUE(a.read_sent.empty()) << "no client, no reads";
 }
 
@@ -84,7 +90,7 @@ TEST(AdminFrame, ThePasswordEndsWithItsPage) {
   for (Page to : {Page::Summary, Page::Live, Page::Shifts}) {
     TestApp t;
     t->page = Page::Users;
-    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.kind = AdminResource::Users;
     t->admin.admin_form.record = new_user_record();
     t->admin.admin_form.password_input = "typed secret";
     change_page(*t, to);
@@ -101,7 +107,7 @@ TEST(AdminFrame, ThePasswordEndsWithItsPage) {
 TEST(AdminFrame, ThePasswordEndsWithTheSession) {
   {
     TestApp t;
-    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.kind = AdminResource::Users;
     t->admin.admin_form.record = new_user_record();
     t->admin.admin_form.password_input = "typed secret";
     t->admin.admin_confirm = AdminConfirm{};
@@ -113,7 +119,7 @@ TEST(AdminFrame, ThePasswordEndsWithTheSession) {
   // An expired session (a read refused with 401) clears it too, and the confirmation.
   TestApp t;
   t->session.logged_in = true;
-  t->admin.admin_form.kind = "users";
+  t->admin.admin_form.kind = AdminResource::Users;
   t->admin.admin_form.record = new_user_record();
   t->admin.admin_form.password_input = "typed secret";
   t->admin.admin_confirm = AdminConfirm{};
@@ -150,7 +156,7 @@ TEST(AdminFrame, WriteResults) {
     TestApp t;
     give_client(*t);
     AdminState& a = t->admin;
-    a.admin_form.kind = "users";
+    a.admin_form.kind = AdminResource::Users;
     a.admin_form.record = Json::parse(R"({"id":1})");
     a.admin_form.password_input = "typed secret";
     a.admin_error = "old";
@@ -159,12 +165,12 @@ TEST(AdminFrame, WriteResults) {
     poll_worker_results(*t);
     EXPECT_FALSE(admin_busy(a)) << c.path;
     EXPECT_EQ(a.admin_ok, c.banner) << c.path;
-    EXPECT_EQ(!a.admin_form.kind.empty(), c.form_open) << c.path;
+    EXPECT_EQ(a.admin_form.kind.has_value(), c.form_open) << c.path;
     EXPECT_EQ(!a.admin_form.record.is_null(), c.record_kept) << c.path;
     EXPECT_EQ(a.admin_form.password_input.empty(), std::string(c.path) == "/users") << c.path;
     // The names carried by the result are read again, in order.
     EXPECT_EQ(a.read_sent.size(), 2u) << c.path;
-    EXPECT_LT(a.read_sent["shifts"], a.read_sent["users"]) << c.path;
+    EXPECT_LT(a.read_sent[AdminResource::Shifts], a.read_sent[AdminResource::Users]) << c.path;
   }
   TestApp t;
   t->admin.admin_error = "old";
@@ -180,7 +186,7 @@ TEST(AdminFrame, RefusedWritesKeepTheForm) {
     give_client(*t);
     t->session.logged_in = true;
     AdminState& a = t->admin;
-    a.admin_form.kind = "users";
+    a.admin_form.kind = AdminResource::Users;
     a.admin_form.record = Json::parse(R"({"id":1,"can_act":true})");
     a.admin_form.password_input = "typed secret";
     a.admin_ok = "Αποθηκεύτηκε.";
@@ -192,7 +198,7 @@ TEST(AdminFrame, RefusedWritesKeepTheForm) {
     std::string shown = kind == ApiErrorKind::NetworkError ? "Σφάλμα δικτύου: Χωρίς δικαίωμα" : "Χωρίς δικαίωμα";
     EXPECT_EQ(a.admin_error, shown);
     EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.") << "only a new write empties the success banner";
-    EXPECT_EQ(a.admin_form.kind, "users");
+    EXPECT_EQ(a.admin_form.kind, AdminResource::Users);
     EXPECT_EQ(a.admin_form.password_input, "typed secret") << "a refused save keeps what was typed";
     EXPECT_TRUE(a.read_sent.empty()) << "nothing is reloaded";
   }
@@ -203,7 +209,7 @@ TEST(AdminFrame, ReadResults) {
   t->session.meta = Json::object();
   AdminState& a = t->admin;
   a.admin_ok = "Αποθηκεύτηκε.";
-  a.admin_resources["activity"] = Json::parse(R"({"items":[1]})");
+  a.admin_resources[AdminResource::Activity] = Json::parse(R"({"items":[1]})");
   t.send(AdminLoaded{"shifts", Json::parse(R"({"items":[{"id":1}]})"), 0});
   t.send(AdminLoaded{"settings", Json::parse(R"({"items":{"default_sl":30}})"), 0});
   t.send(AdminLoaded{"saved", Json::parse(R"({"other":1})"), 0});
@@ -212,12 +218,12 @@ TEST(AdminFrame, ReadResults) {
   EXPECT_EQ(t->session.meta["shifts"], Json::parse(R"([{"id":1}])"));
   EXPECT_EQ(t->session.meta["settings"], Json::parse(R"({"default_sl":30})"));
   EXPECT_TRUE(t->session.meta["saved_reports"].is_null()) << "no items: the mirror becomes null";
-  EXPECT_EQ(a.admin_resources["activity"], Json::parse(R"({"items":[1]})")) << "a failed read keeps the last good reply";
+  EXPECT_EQ(a.admin_resources[AdminResource::Activity], Json::parse(R"({"items":[1]})")) << "a failed read keeps the last good reply";
   EXPECT_EQ(a.admin_error, "Απαγορεύεται");
   EXPECT_EQ(a.admin_ok, "Αποθηκεύτηκε.");
-  EXPECT_TRUE(extract_reply_items(admin_resource(a, "saved")).empty());
-  EXPECT_TRUE(extract_reply_items(admin_resource(a, "nothing")).empty());
-  EXPECT_EQ(extract_reply_items(admin_resource(a, "shifts")).size(), 1u);
+  EXPECT_TRUE(extract_reply_items(admin_resource(a, AdminResource::Saved)).empty());
+  EXPECT_TRUE(extract_reply_items(admin_resource(a, AdminResource::Users)).empty());  // never read
+  EXPECT_EQ(extract_reply_items(admin_resource(a, AdminResource::Shifts)).size(), 1u);
 }
 
 TEST(AdminFrame, ALateReadIsDropped) {
@@ -225,10 +231,10 @@ TEST(AdminFrame, ALateReadIsDropped) {
   TestApp t;
   give_client(*t);
   AdminState& a = t->admin;
-  load_resources(a, job_context(*t), {"shifts"});
-  std::uint64_t first = a.read_sent["shifts"];
-  load_resources(a, job_context(*t), {"shifts"});
-  std::uint64_t second = a.read_sent["shifts"];
+  load_resources(a, job_context(*t), {AdminResource::Shifts});
+  std::uint64_t first = a.read_sent[AdminResource::Shifts];
+  load_resources(a, job_context(*t), {AdminResource::Shifts});
+  std::uint64_t second = a.read_sent[AdminResource::Shifts];
   EXPECT_LT(first, second);
   drain(*t);  // the refused reads themselves
   a.admin_error.clear();
@@ -238,14 +244,14 @@ TEST(AdminFrame, ALateReadIsDropped) {
   t.send(AdminLoaded{"shifts", Json::parse(R"({"items":["old"]})"), first});
   t.send(AdminLoaded{"shifts", err(ApiErrorKind::ServerError, "late"), first});
   poll_worker_results(*t);
-  EXPECT_EQ(a.admin_resources["shifts"], Json::parse(R"({"items":["new"]})"));
+  EXPECT_EQ(a.admin_resources[AdminResource::Shifts], Json::parse(R"({"items":["new"]})"));
   EXPECT_EQ(t->session.meta["shifts"], Json::parse(R"(["new"])"));
   EXPECT_TRUE(a.admin_error.empty());
   // In order, both apply.
   t.send(AdminLoaded{"users", Json::parse(R"({"items":[1]})"), 5});
   t.send(AdminLoaded{"users", Json::parse(R"({"items":[2]})"), 6});
   poll_worker_results(*t);
-  EXPECT_EQ(a.admin_resources["users"], Json::parse(R"({"items":[2]})"));
+  EXPECT_EQ(a.admin_resources[AdminResource::Users], Json::parse(R"({"items":[2]})"));
 }
 
 TEST(AdminFrame, TwoWritesInFlight) {
@@ -280,7 +286,7 @@ TEST(AdminFrame, TwoWritesInFlight) {
 
 TEST(AdminFrame, WithoutAClientNothingIsSentNorBusy) {
   TestApp t;
-  Actions acts{act::AdminWrite{AdminWriteKind::Save, "/shifts", Json::object(), {"shifts"}}, act::ReloadAdmin{}};
+  Actions acts{act::AdminWrite{AdminWriteKind::Save, "/shifts", Json::object(), {AdminResource::Shifts}}, act::ReloadAdmin{}};
   t->page = Page::Shifts;
   apply_actions(*t, acts);
   EXPECT_FALSE(admin_busy(t->admin));
@@ -292,7 +298,7 @@ TEST(AdminFrame, ConfirmedDeletionIsPosted) {
   NoThreads no_threads;
   TestApp t;
   give_client(*t);
-  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "Διαγραφή", {AdminWriteKind::Delete, "/shifts/delete", Json::parse(R"({"id":5})"), {"shifts"}}}},
+  Actions acts{act::AskAdminConfirm{AdminConfirm{"?", "Διαγραφή", {AdminWriteKind::Delete, "/shifts/delete", Json::parse(R"({"id":5})"), {AdminResource::Shifts}}}},
                act::AnswerAdminConfirm{true}, act::AnswerAdminConfirm{true}};
   apply_actions(*t, acts);
   EXPECT_FALSE(t->admin.admin_confirm);
@@ -308,27 +314,27 @@ TEST(AdminFrame, ConfirmedDeletionIsPosted) {
 TEST(AdminFrame, OpenRecordForm) {
   AdminFormState f;
   f.password_input = "x";
-  open_record_form(f, "schedules", Json::parse(R"({"recipients":["a@b.gr",3,null]})"));
-  EXPECT_EQ(f.kind, "schedules");
+  open_record_form(f, AdminResource::Schedules, Json::parse(R"({"recipients":["a@b.gr",3,null]})"));
+  EXPECT_EQ(f.kind, AdminResource::Schedules);
   EXPECT_EQ(f.recipients_text, "a@b.gr, 3, ");
   EXPECT_TRUE(f.password_input.empty());
-  open_record_form(f, "users", Json::parse(R"({"id":2})"));
+  open_record_form(f, AdminResource::Users, Json::parse(R"({"id":2})"));
   EXPECT_EQ(f.record, Json::parse(R"({"id":2})"));
 }
 
 TEST(AdminFrame, DemoForms) {
   AdminState a;
-  a.admin_resources["shifts"] = Json::parse(R"({"items":[{"id":1},{"id":2,"name":"b"}]})");
+  a.admin_resources[AdminResource::Shifts] = Json::parse(R"({"items":[{"id":1},{"id":2,"name":"b"}]})");
   demo_open_form(a, "shifts:1");
-  EXPECT_EQ(a.admin_form.kind, "shifts");
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Shifts);
   EXPECT_EQ(a.admin_form.record, Json::parse(R"({"id":2,"name":"b"})"));
   demo_open_form(a, "users:new");
-  EXPECT_EQ(a.admin_form.kind, "users");
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Users);
   EXPECT_EQ(a.admin_form.record, new_user_record());
   for (const char* bad : {"shifts:2", "shifts:-1", "shifts:1x", "shifts", "users:0"}) {
     AdminState b = a;
     demo_open_form(b, bad);
-    EXPECT_EQ(b.admin_form.kind, "users") << bad;
+    EXPECT_EQ(b.admin_form.kind, AdminResource::Users) << bad;
   }
 }
 

@@ -23,13 +23,13 @@ App demo_with_form(const char* value) {
 
 TEST(DemoForm, OpensTheRecordOfTheReply) {
   App app = demo_with_form("schedules:1");
-  EXPECT_EQ(app.admin.admin_form.kind, "schedules");
+  EXPECT_EQ(app.admin.admin_form.kind, AdminResource::Schedules);
   EXPECT_EQ(app.admin.admin_form.record["name"], "Καθημερινά αναπάντητοι");
   EXPECT_EQ(app.admin.admin_form.recipients_text, "grammateia@aigaion-logistics.gr");
   EXPECT_EQ(demo_with_form("templates:0").admin.admin_form.record["name"], "Προεπιλογή");
   for (const char* bad : {"templates:2", "templates", "templates:-1", "nothing:0", ":0", ""}) {
     App none = demo_with_form(bad);
-    EXPECT_TRUE(none.admin.admin_form.kind.empty()) << bad;
+    EXPECT_FALSE(none.admin.admin_form.kind) << bad;
     EXPECT_TRUE(none.admin.admin_form.record.is_null()) << bad;
   }
 }

@@ -91,8 +91,8 @@ TEST_F(DemoSetup, ReportPageLoggedIn) {
   EXPECT_EQ(compact_dump(app.reports.loaded_report->reply->root()), Json::parse(R"({"kpi":{}})").dump());
   EXPECT_NE(app.reports.loaded_report->period_text.find(" – "), std::string::npos);  // last week: a range
   EXPECT_TRUE(app.reports.view.has_value());
-  EXPECT_EQ(app.admin.admin_resources.count("users"), 1u);
-  EXPECT_EQ(app.admin.admin_resources.count("saved"), 0u);  // broken file reads as null: not stored
+  EXPECT_EQ(app.admin.admin_resources.count(AdminResource::Users), 1u);
+  EXPECT_EQ(app.admin.admin_resources.count(AdminResource::Saved), 0u);  // broken file reads as null: not stored
   EXPECT_EQ(app.admin.admin_tab, 2u);
   EXPECT_EQ(app.config.nav_closed, (std::vector<std::string>{"Ζωντανά", "Κίνηση", " Agents"}));
   ASSERT_TRUE(app.demo);

@@ -426,7 +426,7 @@ class LogoPicker : public ::testing::Test {
       asked.push_back(d);
       return answer;
     });
-    a.admin_form.kind = "settings";
+    a.admin_form.kind = AdminResource::Settings;
     a.admin_form.record = Json{{"logo", "data:old"}, {"company", "Α"}};
   }
   void TearDown() override {
@@ -479,7 +479,7 @@ TEST_F(LogoPicker, CancelHostileFileAndClosedForm) {
   // The answer of a form that closed in the meantime goes nowhere.
   answer = write("ok.png", png_of(solid(10, 10, 1, 1, 1)));
   a.admin_error.clear();
-  a.admin_form.kind = "users";
+  a.admin_form.kind = AdminResource::Users;
   pick_logo(a);
   EXPECT_EQ(a.admin_form.record["logo"], "data:old");
   EXPECT_TRUE(a.admin_error.empty());

@@ -36,7 +36,7 @@ TEST(ChangePage, EffectsByKind) {
     t->reports.report_title = "Σύνοψη εβδομάδας";
     t->reports.applied_saved_id = 4;
     t->reports.search_text = "maria";
-    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.kind = AdminResource::Users;
     t->admin.admin_form.record = Json::object();
     t->admin.admin_tab = 2;
     t->admin.admin_ok = "ok";
@@ -48,7 +48,7 @@ TEST(ChangePage, EffectsByKind) {
     EXPECT_TRUE(t->reports.report_title.empty() && t->reports.search_text.empty() && !t->reports.applied_saved_id);
     EXPECT_TRUE(t->reports.loaded_report) << "the old report stays until a new one arrives";
     bool admin = is_admin_page(c.to);
-    EXPECT_EQ(t->admin.admin_form.kind.empty(), admin) << page_number(c.to);
+    EXPECT_EQ(!t->admin.admin_form.kind, admin) << page_number(c.to);
     EXPECT_EQ(t->admin.admin_form.record.is_null(), admin);
     EXPECT_EQ(t->admin.admin_tab, admin ? 0u : 2u);
     EXPECT_EQ(t->admin.admin_ok.empty() && t->admin.admin_error.empty(), admin);

@@ -25,6 +25,6 @@ TEST(Pages, KindsByValue) {
   EXPECT_EQ(admin, 6);
   auto email = page_admin_resources(Page::Email);
   ASSERT_EQ(email.size(), 4u);
-  EXPECT_EQ(email[0], "schedules");
-  EXPECT_EQ(email[3], "sendlog");
+  EXPECT_EQ(email[0], AdminResource::Schedules);
+  EXPECT_EQ(email[3], AdminResource::Sendlog);
 }

@@ -122,7 +122,7 @@ TEST(PbTestBody, CallerNameKeysAsTextWithEmptyPasswords) {
 namespace {
 AdminState settings_form(const char* record) {
   AdminState a;
-  a.admin_form.kind = "settings";
+  a.admin_form.kind = AdminResource::Settings;
   a.admin_form.record = Json::parse(record);
   return a;
 }
@@ -175,7 +175,7 @@ TEST(PbTestReply, ResultLinesErrorsAndFlags) {
 
 TEST(PbTestReply, LateReplyWritesNoFlagsIntoAnotherForm) {
   AdminState a;
-  a.admin_form.kind = "schedules";
+  a.admin_form.kind = AdminResource::Schedules;
   a.admin_form.record = Json::parse(R"({"name":"Δευτέρα"})");
   apply_phonebook_test_reply(a, Json::parse(R"({"server":"s","rows":1,"seconds":1,"numbers":1})"));
   EXPECT_EQ(a.admin_form.record, Json::parse(R"({"name":"Δευτέρα"})"));

@@ -15,8 +15,8 @@ TEST(AdminResults, LoadedRepliesGoToTheCacheAndThreeIntoMeta) {
   EXPECT_EQ(t->session.meta["saved_reports"], Json::parse(R"([{"id":1}])"));
   EXPECT_TRUE(t->session.meta["shifts"].is_null());
   EXPECT_FALSE(t->session.meta.contains("users"));
-  EXPECT_EQ(t->admin.admin_resources["shifts"], Json::parse("[1,2]"));
-  EXPECT_EQ(t->admin.admin_resources.count("activity"), 0u);
+  EXPECT_EQ(t->admin.admin_resources[AdminResource::Shifts], Json::parse("[1,2]"));
+  EXPECT_EQ(t->admin.admin_resources.count(AdminResource::Activity), 0u);
   EXPECT_EQ(t->admin.admin_error, "HTTP 500");
 }
 
@@ -39,14 +39,14 @@ TEST(AdminResults, SaveBannersAndForms) {
   for (const auto& c : cases) {
     TestApp t;
     t->admin.writes_in_flight = true;
-    t->admin.admin_form.kind = "users";
+    t->admin.admin_form.kind = AdminResource::Users;
     t->admin.admin_form.record = Json::parse(R"({"name":"x"})");
     t->admin.admin_form.password_input = "secret";
     t.send(AdminSaved{Json::parse(R"({"detail":"2 μηνύματα"})"), c.kind, c.path, {}});
     poll_worker_results(*t);
     EXPECT_FALSE(t->admin.writes_in_flight) << c.path;
     EXPECT_EQ(t->admin.admin_ok, c.banner) << c.path;
-    EXPECT_EQ(!t->admin.admin_form.kind.empty(), c.form_kept) << c.path;
+    EXPECT_EQ(t->admin.admin_form.kind.has_value(), c.form_kept) << c.path;
     EXPECT_EQ(!t->admin.admin_form.record.is_null(), c.record_kept) << c.path;
     EXPECT_EQ(t->admin.admin_form.password_input.empty(), std::string(c.path) == "/users") << c.path;
   }
@@ -78,7 +78,7 @@ TEST(AdminResults, SavedReport) {
 
 TEST(AdminResults, PhonebookTest) {
   TestApp t;
-  t->admin.admin_form.kind = "settings";
+  t->admin.admin_form.kind = AdminResource::Settings;
   t->admin.admin_form.record = Json::parse(R"({"pb_type":"mysql"})");
   Json reply = Json::parse(R"J({"seconds":1.2,"server":"MySQL MySQL 8.0.36 (Ubuntu)","sql_error":null,"rows":null,
     "read":50,"sql_numbers":48,"csv_rows":120,"csv_numbers":118,"csv_new":3,"numbers":166,
@@ -91,7 +91,7 @@ TEST(AdminResults, PhonebookTest) {
             "2101234567 → Αλφα, 6944 → Βήτα");
   EXPECT_EQ(t->admin.admin_form.record["pb_tested_ok"], "1");
   EXPECT_EQ(t->admin.admin_form.record["pb2_tested_ok"], "1");
-  EXPECT_EQ(t->admin.admin_form.kind, "settings") << "the test keeps the form open";
+  EXPECT_EQ(t->admin.admin_form.kind, AdminResource::Settings) << "the test keeps the form open";
 
   TestApp u;
   u->admin.admin_form.record = Json::object();

@@ -89,7 +89,7 @@ TEST(SavedPage, DeleteAsksFirstAndNeverInventsAnId) {
   EXPECT_EQ(q->write.kind, AdminWriteKind::Delete);
   EXPECT_EQ(q->write.path, "/saved/delete");
   EXPECT_EQ(q->write.body.dump(), R"({"id":12})");
-  EXPECT_EQ(q->write.reload, std::vector<std::string>{"saved"});
+  EXPECT_EQ(q->write.reload, std::vector{AdminResource::Saved});
   for (const char* r : {R"({"name":"x"})", R"({"id":null})", R"({"id":"12"})", R"({"id":12.5})", R"({"id":true})",
                         R"({"id":18446744073709551615})", "[1]"})
     EXPECT_FALSE(saved_delete_confirm(Json::parse(r))) << r;

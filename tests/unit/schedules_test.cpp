@@ -156,7 +156,7 @@ TEST(ScheduleForm, WeekdaysMonthdayEnabledAndTemplate) {
 
 TEST(ScheduleWrites, SaveDeleteSendAndQuestions) {
   AdminFormState form;
-  form.kind = "schedules";
+  form.kind = AdminResource::Schedules;
   form.record = Json::parse(R"({"id":4,"name":"Δ","recipients":["old@x.gr"],"mode":"monthly","weekdays":[0],"extra":1})");
   form.recipients_text = "a@x.gr, b@x.gr";
   act::AdminWrite save = schedule_save_write(form);
@@ -164,7 +164,7 @@ TEST(ScheduleWrites, SaveDeleteSendAndQuestions) {
   EXPECT_EQ(save.path, "/schedules");
   EXPECT_EQ(save.body, Json::parse(R"({"id":4,"name":"Δ","recipients":["a@x.gr","b@x.gr"],"mode":"monthly",
                                       "weekdays":[0],"extra":1})"));
-  EXPECT_EQ(save.reload, (std::vector<std::string>{"schedules"}));
+  EXPECT_EQ(save.reload, (std::vector{AdminResource::Schedules}));
   EXPECT_EQ(form.record["recipients"], Json::parse(R"(["a@x.gr","b@x.gr"])")) << "kept in the form if the save fails";
 
   act::AdminWrite del = schedule_delete_write(form.record);
@@ -177,7 +177,7 @@ TEST(ScheduleWrites, SaveDeleteSendAndQuestions) {
   EXPECT_EQ(send.write.kind, AdminWriteKind::ScheduleSend);
   EXPECT_EQ(send.write.path, "/schedules/send");
   EXPECT_EQ(send.write.body, Json::parse(R"({"id":4})"));
-  EXPECT_EQ(send.write.reload, (std::vector<std::string>{"schedules", "sendlog"}));
+  EXPECT_EQ(send.write.reload, (std::vector{AdminResource::Schedules, AdminResource::Sendlog}));
   EXPECT_EQ(send.question, "Να σταλεί τώρα το πρόγραμμα «Δ»;\nΠαραλήπτες: a@x.gr, b@x.gr");
   EXPECT_EQ(send.session, 3u);
   EXPECT_EQ(schedule_delete_confirm(form.record, 3).question, "Να διαγραφεί το πρόγραμμα «Δ»;");
@@ -196,7 +196,7 @@ TEST(Templates, DefaultsAndWrites) {
   act::AdminWrite save = template_save_write(stored);
   EXPECT_EQ(save.path, "/templates");
   EXPECT_EQ(save.body, stored) << "the whole record, as typed";
-  EXPECT_EQ(save.reload, (std::vector<std::string>{"templates"}));
+  EXPECT_EQ(save.reload, (std::vector{AdminResource::Templates}));
   act::AdminWrite del = template_delete_write(stored);
   EXPECT_EQ(del.path, "/templates/delete");
   EXPECT_EQ(del.body, Json::parse(R"({"id":3})"));
@@ -233,12 +233,12 @@ TEST(SendLog, TableRows) {
 
 TEST(EmailTabs, ClickClosesTheFormAndOldQuestionsGo) {
   AdminState a;
-  a.admin_form.kind = "templates";
+  a.admin_form.kind = AdminResource::Templates;
   a.admin_form.record = Json::object();
   email_tab_click(a, 1);
   EXPECT_EQ(a.admin_tab, 1u);
   EXPECT_TRUE(a.admin_form.record.is_null());
-  EXPECT_EQ(a.admin_form.kind, "templates") << "the kind stays";
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Templates) << "the kind stays";
   EXPECT_EQ(EMAIL_TABS[2].label, "Ιστορικό αποστολών");
 
   a.admin_confirm = AdminConfirm{"q", "yes", {AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", 1}}, {}}, 5};

@@ -16,14 +16,14 @@ TEST(SessionEnd, AReportReplyAfterLogoutChangesNothing) {
   t->reports.report_loading = true;
   t->reports.run.page = Page::Summary;
   t->reports.loaded_report = LoadedReport{share_reply(compact(Json::parse(R"({"mine":1})"))), Page::Summary, "x", Json()};
-  t->admin.admin_resources["users"] = Json::object();
-  t->admin.admin_form.kind = "users";
+  t->admin.admin_resources[AdminResource::Users] = Json::object();
+  t->admin.admin_form.kind = AdminResource::Users;
   t->admin.admin_form.password_input = "secret";
   logout(*t);
   EXPECT_EQ(t->session.session, 4u);
   EXPECT_FALSE(t->reports.loaded_report);
   EXPECT_TRUE(t->admin.admin_resources.empty());
-  EXPECT_TRUE(t->admin.admin_form.kind.empty() && t->admin.admin_form.password_input.empty());
+  EXPECT_TRUE(!t->admin.admin_form.kind && t->admin.admin_form.password_input.empty());
 
   t.send(ReportDone{compact(Json::parse(R"({"late":1})")), 9}, 3);
   poll_worker_results(*t);
@@ -80,9 +80,9 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousUsersWork) {
     t->reports.report_title = "Πωλήσεις";
     t->reports.applied_saved_id = 4;
     // The session expired with a form half filled in and a call open.
-    t->admin.admin_form.kind = "shifts";
+    t->admin.admin_form.kind = AdminResource::Shifts;
     t->admin.admin_form.record = Json::parse(R"({"name":"Weekend"})");
-    t->admin.admin_resources["users"] = Json::object();
+    t->admin.admin_resources[AdminResource::Users] = Json::object();
     t->call.open_call = CallDetailState{};
     t->wizard = WizardState{};
     t->reports.save_dialog_open = true;
@@ -96,7 +96,7 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousUsersWork) {
     EXPECT_EQ(t->reports.view.has_value(), c.kept);
     EXPECT_EQ(t->reports.report_title.empty(), !c.kept);
     EXPECT_EQ(t->reports.applied_saved_id.has_value(), c.kept);
-    EXPECT_EQ(t->admin.admin_form.kind == "shifts", c.kept) << "the open form";
+    EXPECT_EQ(t->admin.admin_form.kind == AdminResource::Shifts, c.kept) << "the open form";
     EXPECT_EQ(t->admin.admin_form.record.is_null(), !c.kept);
     EXPECT_EQ(t->admin.admin_resources.empty(), !c.kept) << "the previous user's lists";
     EXPECT_EQ(t->call.open_call.has_value(), c.kept);
@@ -108,15 +108,15 @@ TEST(SessionEnd, AnotherUserNeverSeesThePreviousUsersWork) {
 
 TEST(AdminReads, AnOlderReplyNeverReplacesANewerOne) {
   TestApp t;
-  t->admin.read_sent["shifts"] = 2;
+  t->admin.read_sent[AdminResource::Shifts] = 2;
   t.send(AdminLoaded{"shifts", Json::parse(R"({"items":[2]})"), 2});
   t.send(AdminLoaded{"shifts", Json::parse(R"({"items":[1]})"), 1});
   t.send(AdminLoaded{"shifts", err(ApiErrorKind::ServerError, "late"), 1});
   poll_worker_results(*t);
-  EXPECT_EQ(t->admin.admin_resources["shifts"], Json::parse(R"({"items":[2]})"));
+  EXPECT_EQ(t->admin.admin_resources[AdminResource::Shifts], Json::parse(R"({"items":[2]})"));
   EXPECT_EQ(t->session.meta["shifts"], Json::parse("[2]"));
   EXPECT_TRUE(t->admin.admin_error.empty());
   t.send(AdminLoaded{"shifts", Json::parse(R"({"items":[3]})"), 3});
   poll_worker_results(*t);
-  EXPECT_EQ(t->admin.admin_resources["shifts"], Json::parse(R"({"items":[3]})"));
+  EXPECT_EQ(t->admin.admin_resources[AdminResource::Shifts], Json::parse(R"({"items":[3]})"));
 }

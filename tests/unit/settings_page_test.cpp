@@ -90,33 +90,33 @@ TEST(SettingsCompany, CleanedNameAndTitle) {
 TEST(SettingsForm, OpensFromTheCacheOnceWithoutPasswords) {
   AdminState a;
   open_settings_form(a);
-  EXPECT_TRUE(a.admin_form.kind.empty()) << "nothing cached yet";
-  a.admin_resources["settings"] =
+  EXPECT_FALSE(a.admin_form.kind) << "nothing cached yet";
+  a.admin_resources[AdminResource::Settings] =
       Json::parse(R"({"items":{"company":"Α","pb_password":"leaked","pb2_password":"also","pb_password_set":"1"}})");
   open_settings_form(a);
-  EXPECT_EQ(a.admin_form.kind, "settings");
+  EXPECT_EQ(a.admin_form.kind, AdminResource::Settings);
   EXPECT_EQ(a.admin_form.record, Json::parse(R"({"company":"Α","pb_password":"","pb2_password":"","pb_password_set":"1"})"));
   EXPECT_EQ(settings_save_body(a.admin_form.record), Json::parse(R"({"company":"Α"})"))
       << "a password the server sent back is never sent again";
 
   // An open form is never replaced by a newer reply.
   a.admin_form.record["company"] = "typed";
-  a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Β"}})");
+  a.admin_resources[AdminResource::Settings] = Json::parse(R"({"items":{"company":"Β"}})");
   open_settings_form(a);
   EXPECT_EQ(a.admin_form.record["company"], "typed");
 
   // A reply without an object opens the form with that value.
   AdminState b;
-  b.admin_resources["settings"] = Json::parse(R"({"items":[]})");
+  b.admin_resources[AdminResource::Settings] = Json::parse(R"({"items":[]})");
   open_settings_form(b);
-  EXPECT_EQ(b.admin_form.kind, "settings");
+  EXPECT_EQ(b.admin_form.kind, AdminResource::Settings);
   EXPECT_EQ(b.admin_form.record, Json::array());
 }
 
 TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   TestApp t;
   t->config.company = "Παλιά";
-  t->admin.admin_form.kind = "settings";
+  t->admin.admin_form.kind = AdminResource::Settings;
   t->admin.admin_form.record = Json{{"company", " Νέα  Εταιρεία "}};
   // What save_settings queues when it posts (a client is needed to post; see the session test).
   t->admin.settings_saves.push_back({t->session.session, "Νέα Εταιρεία"});
@@ -137,7 +137,7 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
   ASSERT_TRUE(t->ui.window_title);
   EXPECT_EQ(*t->ui.window_title, "Νέα Εταιρεία · Ορβάντα");
   EXPECT_TRUE(t->admin.settings_saves.empty());
-  EXPECT_EQ(t->admin.admin_form.kind, "settings");
+  EXPECT_EQ(t->admin.admin_form.kind, AdminResource::Settings);
   EXPECT_TRUE(t->admin.admin_form.record.is_object()) << "the form keeps the record it posted";
 
   // The same company again changes no title; clearing it gives the bare program name.
@@ -156,7 +156,7 @@ TEST(SettingsSave, TitleAndCompanyOnlyWhenTheServerConfirms) {
 TEST(SettingsSave, NothingWithoutAServer) {
   TestApp t;
   t->config.company = "Παλιά";
-  t->admin.admin_form.kind = "settings";
+  t->admin.admin_form.kind = AdminResource::Settings;
   t->admin.admin_form.record = Json{{"company", "Νέα"}};
   save_settings(*t);
   EXPECT_TRUE(t->admin.settings_saves.empty());
@@ -187,7 +187,7 @@ struct SettingsOnline : TestApp {
     send(AdminSaved{Json::object(), AdminWriteKind::Settings, "/settings", {"settings"}});
     poll_worker_results(*app);
     drop_worker_answers();
-    return app->admin.read_sent["settings"];
+    return app->admin.read_sent[AdminResource::Settings];
   }
 };
 }  // namespace
@@ -195,14 +195,14 @@ struct SettingsOnline : TestApp {
 TEST(SettingsSave, ASecondSaveSendsTheFirstOnesChangesToo) {
   SettingsOnline t;
   AdminState& a = t->admin;
-  a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","default_sl":20,"callback_days":3}})");
+  a.admin_resources[AdminResource::Settings] = Json::parse(R"({"items":{"company":"Παλιά","default_sl":20,"callback_days":3}})");
   open_settings_form(a);
   a.admin_form.record["company"] = "Νέα";
   t.save_and_confirm();
   EXPECT_EQ(t->ui.window_title, std::optional<std::string>("Νέα · Ορβάντα"));
   // The next frames, before the reload has landed: the form still holds what was saved.
   open_settings_form(a);
-  ASSERT_EQ(a.admin_form.kind, "settings");
+  ASSERT_EQ(a.admin_form.kind, AdminResource::Settings);
   EXPECT_EQ(a.admin_form.record["company"], "Νέα");
   a.admin_form.record["callback_days"] = "7";
   Json second = settings_save_body(a.admin_form.record);
@@ -229,12 +229,12 @@ TEST(SettingsSave, TheReloadReplacesTheFormOnlyWhenNothingWasEdited) {
   for (const auto& c : cases) {
     SettingsOnline t;
     AdminState& a = t->admin;
-    a.admin_resources["settings"] = Json::parse(R"({"items":{"company":"Παλιά","pb_password":""}})");
+    a.admin_resources[AdminResource::Settings] = Json::parse(R"({"items":{"company":"Παλιά","pb_password":""}})");
     open_settings_form(a);
     std::uint64_t older = 0;
     if (c.stale_reply_first) {
-      load_resources(a, job_context(*t), {"settings"});  // «⟳ Ανανέωση» before the save
-      older = a.read_sent["settings"];
+      load_resources(a, job_context(*t), {AdminResource::Settings});  // «⟳ Ανανέωση» before the save
+      older = a.read_sent[AdminResource::Settings];
     }
     a.admin_form.record["company"] = "Νέα";
     a.admin_form.record["pb_password"] = "μυστικό";
@@ -244,9 +244,9 @@ TEST(SettingsSave, TheReloadReplacesTheFormOnlyWhenNothingWasEdited) {
     if (c.stale_reply_first) {
       t.send(AdminLoaded{"settings", Json::parse(R"({"items":{"company":"Παλιά"}})"), older});
       poll_worker_results(*t);
-      a.admin_form.kind.clear();  // even a form closed meanwhile does not reopen from that reply
+      a.admin_form.kind.reset();  // even a form closed meanwhile does not reopen from that reply
       open_settings_form(a);
-      EXPECT_TRUE(a.admin_form.kind.empty()) << c.what;
+      EXPECT_FALSE(a.admin_form.kind) << c.what;
     }
     if (c.reload_ok)
       t.send(AdminLoaded{"settings", Json::parse(R"({"items":{"company":"Από τον διακομιστή","pb_password":"x"}})"),
@@ -255,7 +255,7 @@ TEST(SettingsSave, TheReloadReplacesTheFormOnlyWhenNothingWasEdited) {
       t.send(AdminLoaded{"settings", err(ApiErrorKind::ServerError, "HTTP 502"), reload});
     poll_worker_results(*t);
     open_settings_form(a);
-    ASSERT_EQ(a.admin_form.kind, "settings") << c.what;
+    ASSERT_EQ(a.admin_form.kind, AdminResource::Settings) << c.what;
     EXPECT_EQ(a.admin_form.record["company"], c.company_shown) << c.what;
     EXPECT_EQ(a.admin_form.record["pb_password"], "") << c.what;
   }

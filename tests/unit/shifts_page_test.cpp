@@ -56,7 +56,7 @@ TEST(ShiftsPage, NewShiftAndItsBody) {
   act::AdminWrite w = shift_save_write(r);
   EXPECT_EQ(w.path, "/shifts");
   EXPECT_EQ(w.body.dump(), R"({"end_time":"06:00","name":"Νυχτερινή","start_time":"22:00","weekdays":[0,1,3,4,2]})");
-  EXPECT_EQ(w.reload, std::vector<std::string>{"shifts"});
+  EXPECT_EQ(w.reload, std::vector{AdminResource::Shifts});
 }
 
 TEST(ShiftsPage, WeekdayBoxesReadOnlyIntegers) {
@@ -84,7 +84,7 @@ TEST(ShiftsPage, DeleteAsksFirstAndNeverInventsAnId) {
   EXPECT_EQ(q->write.kind, AdminWriteKind::Delete);
   EXPECT_EQ(q->write.path, "/shifts/delete");
   EXPECT_EQ(q->write.body.dump(), R"({"id":5})");
-  EXPECT_EQ(q->write.reload, std::vector<std::string>{"shifts"});
+  EXPECT_EQ(q->write.reload, std::vector{AdminResource::Shifts});
   for (const char* r : {R"({})", R"({"id":null})", R"({"id":"5"})", R"({"id":5.0})"})
     EXPECT_FALSE(shift_delete_confirm(Json::parse(r))) << r;
 }

@@ -82,7 +82,7 @@ TEST(UsersPage, SaveBodies) {
 TEST(UsersPage, SaveFromTheForm) {
   AdminState a;
   a.admin_ok = "Αποθηκεύτηκε.";
-  a.admin_form.kind = "users";
+  a.admin_form.kind = AdminResource::Users;
   a.admin_form.record = new_user_record();
   a.admin_form.record["username"] = "bob";
   a.admin_form.password_input = "1234567";
@@ -96,7 +96,7 @@ TEST(UsersPage, SaveFromTheForm) {
   auto w = user_form_save(a);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->path, "/users");
-  EXPECT_EQ(w->reload, std::vector<std::string>{"users"});
+  EXPECT_EQ(w->reload, std::vector{AdminResource::Users});
   EXPECT_EQ(w->body.dump(), R"({"can_act":false,"enabled":true,"name":"","password":"12345678","username":"bob"})");
 }
 

@@ -2,22 +2,20 @@
 
 #include <charconv>
 
-#include "app/admin/shifts_page.h"
-#include "app/admin/users_page.h"
+#include "app/admin/admin_resources.h"
 #include "model/format.h"
 
-std::vector<std::string> page_resources(Page p) {
-  std::vector<std::string> names;
-  for (auto n : page_admin_resources(p)) names.emplace_back(n);
-  return names;
+std::vector<AdminResource> page_resources(Page p) {
+  auto listed = page_admin_resources(p);
+  return {listed.begin(), listed.end()};
 }
 
-void load_resources(AdminState& a, const JobContext& ctx, const std::vector<std::string>& names) {
+void load_resources(AdminState& a, const JobContext& ctx, const std::vector<AdminResource>& resources) {
   if (!ctx.api) return;
-  for (const auto& name : names) {
+  for (AdminResource r : resources) {
     std::uint64_t seq = ++a.last_read;
-    a.read_sent[name] = seq;
-    start_admin_get(ctx, name, seq);
+    a.read_sent[r] = seq;
+    start_admin_get(ctx, std::string(admin_resource_name(r)), seq);
   }
 }
 
@@ -26,12 +24,14 @@ void post_and_reload(AdminState& a, const JobContext& ctx, AdminWriteRequest w, 
   a.writes_in_flight += 1;
   a.admin_error.clear();
   a.admin_ok.clear();
-  start_admin_post(ctx, w.kind, std::move(w.path), std::move(w.body), std::move(w.reload), seq);
+  std::vector<std::string> reload;
+  for (AdminResource r : w.reload) reload.emplace_back(admin_resource_name(r));
+  start_admin_post(ctx, w.kind, std::move(w.path), std::move(w.body), std::move(reload), seq);
 }
 
 void admin_page_entry(AdminState& a, const JobContext& ctx, Page p) {
   a.admin_form.record = Json();
-  a.admin_form.kind.clear();
+  a.admin_form.kind.reset();
   a.admin_form.password_input.clear();
   a.admin_confirm.reset();
   a.admin_tab = 0;
@@ -40,9 +40,9 @@ void admin_page_entry(AdminState& a, const JobContext& ctx, Page p) {
   load_resources(a, ctx, page_resources(p));
 }
 
-void open_record_form(AdminFormState& f, const std::string& kind, const Json& record) {
+void open_record_form(AdminFormState& f, AdminResource kind, const Json& record) {
   f.kind = kind;
-  if (kind == "schedules") {
+  if (kind == AdminResource::Schedules) {
     std::string joined;
     const Json& recipients = member(record, "recipients");
     if (recipients.is_array())
@@ -62,8 +62,8 @@ Json extract_reply_items(const Json* reply) {
   return items.is_array() ? items : Json::array();
 }
 
-const Json* admin_resource(const AdminState& a, const std::string& name) {
-  auto it = a.admin_resources.find(name);
+const Json* admin_resource(const AdminState& a, AdminResource r) {
+  auto it = a.admin_resources.find(r);
   return it == a.admin_resources.end() ? nullptr : &it->second;
 }
 
@@ -81,16 +81,16 @@ std::optional<std::int64_t> record_id(const Json& record) {
 void demo_open_form(AdminState& a, std::string_view choice) {
   auto colon = choice.find(':');
   if (colon == std::string_view::npos) return;
-  std::string kind(choice.substr(0, colon));
+  std::optional<AdminResource> kind = admin_resource_named(choice.substr(0, colon));
+  if (!kind) return;
   std::string_view which = choice.substr(colon + 1);
   if (which == "new") {
-    if (kind == "shifts") open_record_form(a.admin_form, kind, new_shift_record());
-    if (kind == "users") open_record_form(a.admin_form, kind, new_user_record());
+    if (auto make = admin_resource_info(*kind).new_record) open_record_form(a.admin_form, *kind, make(a));
     return;
   }
   std::size_t index = 0;
   auto [end, ec] = std::from_chars(which.data(), which.data() + which.size(), index);
   if (ec != std::errc() || end != which.data() + which.size()) return;
-  Json items = extract_reply_items(admin_resource(a, kind));
-  if (index < items.size() && items[index].is_object()) open_record_form(a.admin_form, kind, items[index]);
+  Json items = extract_reply_items(admin_resource(a, *kind));
+  if (index < items.size() && items[index].is_object()) open_record_form(a.admin_form, *kind, items[index]);
 }

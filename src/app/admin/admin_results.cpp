@@ -1,5 +1,6 @@
 // Results of administration reads and writes, including the caller-name source test.
 #include "app/admin/admin.h"
+#include "app/admin/admin_resources.h"
 #include "app/admin/phonebook.h"
 #include "app/admin/settings_page.h"
 #include "app/dispatch.h"
@@ -8,24 +9,26 @@
 
 void apply_admin_loaded(App& app, AdminLoaded& m) {
   AdminState& a = app.admin;
+  std::optional<AdminResource> read = admin_resource_named(m.name);
+  if (!read) return;  // only a resource this program asks for is read
+  const AdminResource r = *read;
   // A reply older than one already applied for this resource changes nothing.
-  auto applied = a.read_applied.find(m.name);
+  auto applied = a.read_applied.find(r);
   if (m.seq != 0 && applied != a.read_applied.end() && m.seq < applied->second) return;
-  if (m.seq != 0) a.read_applied[m.name] = m.seq;
+  if (m.seq != 0) a.read_applied[r] = m.seq;
   if (!m.result) {
-    if (m.name == "settings") settings_read_landed(a, m.seq, false);
+    if (r == AdminResource::Settings) settings_read_landed(a, m.seq, false);
     show_or_expire(app, m.result.error(), a.admin_error);
     return;
   }
   const Json& reply = m.result.value();
-  const char* meta_key = m.name == "saved" ? "saved_reports" : m.name == "shifts" ? "shifts" : m.name == "settings" ? "settings" : nullptr;
-  if (meta_key) {
+  if (std::string_view meta_key = admin_resource_info(r).meta_key; !meta_key.empty()) {
     Json& meta = app.session.meta;
     if (!meta.is_object()) meta = Json::object();
-    meta[meta_key] = member(reply, "items");
+    meta[std::string(meta_key)] = member(reply, "items");
   }
-  a.admin_resources[m.name] = std::move(m.result.value());
-  if (m.name == "settings") settings_read_landed(a, m.seq, true);
+  a.admin_resources[r] = std::move(m.result.value());
+  if (r == AdminResource::Settings) settings_read_landed(a, m.seq, true);
 }
 
 void apply_admin_saved(App& app, AdminSaved& m) {
@@ -57,8 +60,11 @@ void apply_admin_saved(App& app, AdminSaved& m) {
   else if (kind != AdminWriteKind::ScheduleSend && kind != AdminWriteKind::PhonebookTest &&
            kind != AdminWriteKind::SavedReport) {
     a.admin_form.record = Json();
-    a.admin_form.kind.clear();
+    a.admin_form.kind.reset();
   }
-  load_resources(a, job_context(app), m.reload);
+  std::vector<AdminResource> reload;
+  for (const auto& name : m.reload)
+    if (auto r = admin_resource_named(name)) reload.push_back(*r);
+  load_resources(a, job_context(app), reload);
   if (kind == AdminWriteKind::Settings) settings_reload_started(a);
 }

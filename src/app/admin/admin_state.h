@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "base/json_read.h"
+#include "model/admin_resource.h"
 #include "net/worker_message.h"
 
 // The record open in a form. A page shows its form only while `kind` is its own and
 // `record` is an object; the form edits this copy, never the cached list.
 struct AdminFormState {
-  std::string kind;  // "shifts", "users", "settings", "templates", "schedules"; empty: none
+  std::optional<AdminResource> kind;  // the resource the record belongs to; none: no form
   std::string password_input;   // the users form's password; never filled from a record
   std::string recipients_text;  // the schedules form's recipients as one text
   Json record;
@@ -25,7 +26,7 @@ struct AdminWriteRequest {
   AdminWriteKind kind = AdminWriteKind::Save;
   std::string path;
   Json body;
-  std::vector<std::string> reload;
+  std::vector<AdminResource> reload;
 };
 
 // A write that waits for the user's yes: a deletion, or sending a schedule now (it mails
@@ -50,14 +51,14 @@ struct AdminState {
   std::string admin_ok;     // success banner; empty: none
   std::string admin_error;  // error banner; empty: none
   std::string admin_search;  // the activity log's search, kept across pages
-  std::map<std::string, Json> admin_resources;  // last good reply of GET "/{name}"
+  std::map<AdminResource, Json> admin_resources;  // last good reply of GET "/{name}"
   std::uint64_t admin_tab = 0;                  // the e-mail page's tab
   std::optional<AdminConfirm> admin_confirm;    // the question on screen, if any
   int writes_in_flight = 0;
   // Reads carry a number per resource, so a late reply never replaces a newer one.
   std::uint64_t last_read = 0;
-  std::map<std::string, std::uint64_t> read_sent;
-  std::map<std::string, std::uint64_t> read_applied;
+  std::map<AdminResource, std::uint64_t> read_sent;
+  std::map<AdminResource, std::uint64_t> read_applied;
   std::deque<SettingsSave> settings_saves;    // in the order they were sent
   // After a confirmed settings save the cached copy is older than what the server holds
   // until the read it asked for lands; the form keeps the posted record meanwhile.

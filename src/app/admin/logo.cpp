@@ -420,7 +420,7 @@ void pick_logo(AdminState& a) {
   auto path = platform::ask_for_file({false, "", {{"Εικόνα", {"png", "jpg", "jpeg"}}}});
   if (!path) return;
   // The answer belongs to the settings form that asked; a closed form takes nothing.
-  if (a.admin_form.kind != "settings" || !a.admin_form.record.is_object()) return;
+  if (a.admin_form.kind != AdminResource::Settings || !a.admin_form.record.is_object()) return;
   std::error_code ec;
   auto size = std::filesystem::file_size(*path, ec);
   if (ec) {

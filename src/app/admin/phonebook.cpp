@@ -140,8 +140,8 @@ void apply_phonebook_test_reply(AdminState& a, const Json& reply) {
 
   // Only the settings form takes the flags (also right after its save, before it reopens);
   // a late reply never writes them into another page's record.
-  const std::string& kind = a.admin_form.kind;
-  if (record.is_object() && (kind.empty() || kind == "settings")) {
+  const std::optional<AdminResource> kind = a.admin_form.kind;
+  if (record.is_object() && (!kind || kind == AdminResource::Settings)) {
     record["pb_tested_ok"] = sql_ok && !server_full.empty() ? "1" : "";
     record["pb2_tested_ok"] = csv_ok && has_csv ? "1" : "";
   }

@@ -49,5 +49,5 @@ std::optional<AdminConfirm> saved_delete_confirm(const Json& record) {
   Json body = Json::object();
   body["id"] = *id;
   return AdminConfirm{"Να διαγραφεί η αποθηκευμένη αναφορά «" + json_text(member(record, "name")) + "»;", "Διαγραφή",
-                      {AdminWriteKind::Delete, "/saved/delete", std::move(body), {"saved"}}};
+                      {AdminWriteKind::Delete, "/saved/delete", std::move(body), {AdminResource::Saved}}};
 }

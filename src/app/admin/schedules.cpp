@@ -188,15 +188,15 @@ act::AdminWrite schedule_save_write(AdminFormState& form) {
   Json recipients = Json::array();
   for (auto& r : parse_recipients(form.recipients_text)) recipients.push_back(std::move(r));
   form.record["recipients"] = std::move(recipients);
-  return {AdminWriteKind::Save, "/schedules", form.record, {"schedules"}};
+  return {AdminWriteKind::Save, "/schedules", form.record, {AdminResource::Schedules}};
 }
 
 act::AdminWrite schedule_delete_write(const Json& record) {
-  return {AdminWriteKind::Delete, "/schedules/delete", Json{{"id", member(record, "id")}}, {"schedules"}};
+  return {AdminWriteKind::Delete, "/schedules/delete", Json{{"id", member(record, "id")}}, {AdminResource::Schedules}};
 }
 
 act::AdminWrite schedule_send_write(std::int64_t id) {
-  return {AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", id}}, {"schedules", "sendlog"}};
+  return {AdminWriteKind::ScheduleSend, "/schedules/send", Json{{"id", id}}, {AdminResource::Schedules, AdminResource::Sendlog}};
 }
 
 AdminConfirm schedule_send_confirm(const Json& schedule, std::int64_t id, std::uint64_t session) {

@@ -121,19 +121,19 @@ void blank_passwords(Json& record) {
 }  // namespace
 
 void open_settings_form(AdminState& a) {
-  if (a.admin_form.kind == "settings") return;
+  if (a.admin_form.kind == AdminResource::Settings) return;
   if (a.settings_reload != 0) return;  // the cache predates a save the server took
-  const Json* cached = admin_resource(a, "settings");
+  const Json* cached = admin_resource(a, AdminResource::Settings);
   if (!cached) return;
   Json record = member(*cached, "items");
   blank_passwords(record);
-  open_record_form(a.admin_form, "settings", record);
+  open_record_form(a.admin_form, AdminResource::Settings, record);
 }
 
 void settings_reload_started(AdminState& a) {
-  auto it = a.read_sent.find("settings");
+  auto it = a.read_sent.find(AdminResource::Settings);
   if (it == a.read_sent.end()) return;
-  auto applied = a.read_applied.find("settings");
+  auto applied = a.read_applied.find(AdminResource::Settings);
   if (applied != a.read_applied.end() && applied->second >= it->second) return;
   a.settings_reload = it->second;
 }
@@ -145,8 +145,8 @@ void settings_read_landed(AdminState& a, std::uint64_t seq, bool ok) {
   a.settings_reload = 0;
   Json saved = std::move(a.settings_saved_record);
   a.settings_saved_record = Json();
-  if (a.admin_form.kind != "settings" || a.admin_form.record != saved) return;
-  a.admin_form.kind.clear();
+  if (a.admin_form.kind != AdminResource::Settings || a.admin_form.record != saved) return;
+  a.admin_form.kind.reset();
   open_settings_form(a);
 }
 
@@ -158,7 +158,7 @@ void save_settings(App& app) {
   Json posted = record;
   blank_passwords(posted);
   a.settings_saves.push_back({app.session.session, clean_company(json_text(member(record, "company"))), posted});
-  post_and_reload(a, ctx, {AdminWriteKind::Settings, "/settings", settings_save_body(record), {"settings"}});
+  post_and_reload(a, ctx, {AdminWriteKind::Settings, "/settings", settings_save_body(record), {AdminResource::Settings}});
 }
 
 void apply_settings_saved(App& app, bool ok) {
@@ -172,7 +172,7 @@ void apply_settings_saved(App& app, bool ok) {
   // The form keeps what was posted: reopening it from the cache read before the save
   // would send the old values back with the next one. A typed password is stored now.
   AdminState& a = app.admin;
-  if (a.admin_form.kind == "settings") blank_passwords(a.admin_form.record);
+  if (a.admin_form.kind == AdminResource::Settings) blank_passwords(a.admin_form.record);
   a.settings_saved_record = std::move(save.record);
   std::string company = std::move(save.company);
   if (company == app.config.company) return;

@@ -69,7 +69,7 @@ void set_shift_day(Json& record, int day, bool ticked) {
   record["weekdays"] = Json(days);
 }
 
-act::AdminWrite shift_save_write(const Json& record) { return {AdminWriteKind::Save, "/shifts", record, {"shifts"}}; }
+act::AdminWrite shift_save_write(const Json& record) { return {AdminWriteKind::Save, "/shifts", record, {AdminResource::Shifts}}; }
 
 std::optional<AdminConfirm> shift_delete_confirm(const Json& record) {
   auto id = record_id(record);
@@ -77,5 +77,5 @@ std::optional<AdminConfirm> shift_delete_confirm(const Json& record) {
   Json body = Json::object();
   body["id"] = member(record, "id");
   return AdminConfirm{"Να διαγραφεί η βάρδια «" + json_text(member(record, "name")) + "»;", "Διαγραφή",
-                      {AdminWriteKind::Delete, "/shifts/delete", std::move(body), {"shifts"}}};
+                      {AdminWriteKind::Delete, "/shifts/delete", std::move(body), {AdminResource::Shifts}}};
 }

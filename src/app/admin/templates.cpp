@@ -8,10 +8,10 @@ Json new_template_record() {
               {"body", "Συνημμένα οι αναφορές για την περίοδο {period}.\n\n{table}"}};
 }
 
-act::AdminWrite template_save_write(const Json& record) { return {AdminWriteKind::Save, "/templates", record, {"templates"}}; }
+act::AdminWrite template_save_write(const Json& record) { return {AdminWriteKind::Save, "/templates", record, {AdminResource::Templates}}; }
 
 act::AdminWrite template_delete_write(const Json& record) {
-  return {AdminWriteKind::Delete, "/templates/delete", Json{{"id", member(record, "id")}}, {"templates"}};
+  return {AdminWriteKind::Delete, "/templates/delete", Json{{"id", member(record, "id")}}, {AdminResource::Templates}};
 }
 
 AdminConfirm template_delete_confirm(const Json& record, std::uint64_t session) {

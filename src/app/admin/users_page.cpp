@@ -82,5 +82,5 @@ std::optional<act::AdminWrite> user_form_save(AdminState& a) {
     a.admin_ok.clear();
     return std::nullopt;
   }
-  return act::AdminWrite{AdminWriteKind::Users, "/users", user_save_body(f.record, f.password_input), {"users"}};
+  return act::AdminWrite{AdminWriteKind::Users, "/users", user_save_body(f.record, f.password_input), {AdminResource::Users}};
 }

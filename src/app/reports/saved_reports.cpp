@@ -185,7 +185,7 @@ std::uint64_t post_saved_report(ReportState& r, AdminState& a, const JobContext&
   std::erase_if(r.saved_posts, [&](const auto& kv) { return kv.second.session != ctx.session; });
   std::uint64_t seq = ++r.last_saved_post;
   r.saved_posts[seq] = std::move(post);
-  post_and_reload(a, ctx, {AdminWriteKind::SavedReport, "/saved", std::move(body), {"saved"}}, seq);
+  post_and_reload(a, ctx, {AdminWriteKind::SavedReport, "/saved", std::move(body), {AdminResource::Saved}}, seq);
   return seq;
 }
 

@@ -119,7 +119,7 @@ void apply_login_done(App& app, LoginDone& m) {
   save_config(app.config);
   // Only a page with a report runs one; an administration page reads the lists it lost.
   if (is_report_page(app.page)) run_report(app.reports, app.page, s.meta, job_context(app));
-  std::vector<std::string> lists = page_resources(app.page);
-  if (std::any_of(lists.begin(), lists.end(), [&](const std::string& n) { return !app.admin.admin_resources.count(n); }))
+  std::vector<AdminResource> lists = page_resources(app.page);
+  if (std::any_of(lists.begin(), lists.end(), [&](AdminResource r) { return !app.admin.admin_resources.count(r); }))
     load_resources(app.admin, job_context(app), lists);
 }

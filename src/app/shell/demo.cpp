@@ -7,17 +7,12 @@
 #include <sstream>
 
 #include "app/admin/admin.h"
+#include "app/admin/admin_resources.h"
 #include "model/collectors.h"
 #include "platform/platform.h"
-#include "app/admin/admin.h"
 #include "app/call_detail/recording.h"
 #include "app/reports/report_run.h"
 #include "app/wizard/wizard.h"
-
-namespace {
-constexpr const char* kAdminResources[] = {"saved", "schedules", "templates", "sendlog",
-                                           "shifts", "users", "activity", "settings"};
-}  // namespace
 
 Page demo_page(std::optional<std::string_view> page, std::optional<std::string_view> rg_page) {
   if (!page) return Page::Dashboard;
@@ -122,24 +117,13 @@ void setup_demo(App& app, const std::string& folder) {
     start_demo_report(app, folder);
   }
 
-  for (const char* name : kAdminResources) {
-    Json v = load_demo_json(folder, std::string("admin_") + name);
-    if (!v.is_null()) app.admin.admin_resources[name] = std::move(v);
+  for (const auto& info : all_admin_resources()) {
+    Json v = load_demo_json(folder, "admin_" + std::string(info.name));
+    if (!v.is_null()) app.admin.admin_resources[info.resource] = std::move(v);
   }
   if (auto form = platform::env("ORVANTA_FORM")) demo_open_form(app.admin, *form);
   if (auto tab = platform::env("ORVANTA_TAB"))
     if (auto n = parse_demo_uint(*tab)) app.admin.admin_tab = *n;
-  // ORVANTA_FORM=<resource>:<index> opens that record of the demo reply in its form.
-  if (auto form = platform::env("ORVANTA_FORM")) {
-    std::string_view f(*form);
-    auto colon = f.find(':');
-    if (colon != std::string_view::npos)
-      if (auto index = parse_demo_uint(f.substr(colon + 1))) {
-        std::string kind(f.substr(0, colon));
-        Json items = extract_reply_items(admin_resource(app.admin, kind));
-        if (*index < items.size()) open_record_form(app.admin.admin_form, kind, items[*index]);
-      }
-  }
   if (auto closed = platform::env("ORVANTA_NAVCLOSED")) {
     app.config.nav_closed.clear();
     std::string_view rest(*closed);

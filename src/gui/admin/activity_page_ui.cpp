@@ -9,5 +9,5 @@ void activity_page_ui(App& app, Actions&) {
   AdminState& a = app.admin;
   search_field_ui(a.admin_search);
   // The log is not sorted: a header click is ignored, and its cells carry no links.
-  (void)show_table(activity_table(admin_resource(a, "activity"), a.admin_search), true);
+  (void)show_table(activity_table(admin_resource(a, AdminResource::Activity), a.admin_search), true);
 }

@@ -1,5 +1,8 @@
-// The bodies of the administration pages, one file each.
+// The bodies of the administration pages, one file each, and the table that finds a
+// page's body.
 #pragma once
+#include <span>
+
 #include "app/actions.h"
 #include "app/app.h"
 
@@ -9,3 +12,10 @@ void shifts_page_ui(App& app, Actions& out);
 void users_page_ui(App& app, Actions& out);
 void activity_page_ui(App& app, Actions& out);
 void settings_page_ui(App& app, Actions& out);
+
+struct AdminPageDrawing {
+  Page page;
+  void (*draw)(App& app, Actions& out);
+};
+// One row per administration page.
+std::span<const AdminPageDrawing> admin_page_drawings();

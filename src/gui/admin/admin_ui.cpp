@@ -21,16 +21,18 @@ void admin_header_ui(App& app, Actions& out) {
   }
 }
 
+namespace {
+constexpr AdminPageDrawing kAdminPageDrawings[] = {
+    {Page::Saved, saved_page_ui},       {Page::Email, email_page_ui},       {Page::Shifts, shifts_page_ui},
+    {Page::Users, users_page_ui},       {Page::Activity, activity_page_ui}, {Page::Settings, settings_page_ui},
+};
+}  // namespace
+
+std::span<const AdminPageDrawing> admin_page_drawings() { return kAdminPageDrawings; }
+
 void admin_pages_ui(App& app, Actions& out) {
-  switch (app.page) {
-    case Page::Saved: saved_page_ui(app, out); break;
-    case Page::Email: email_page_ui(app, out); break;
-    case Page::Shifts: shifts_page_ui(app, out); break;
-    case Page::Users: users_page_ui(app, out); break;
-    case Page::Activity: activity_page_ui(app, out); break;
-    case Page::Settings: settings_page_ui(app, out); break;
-    default: break;
-  }
+  for (const auto& d : kAdminPageDrawings)
+    if (d.page == app.page) return d.draw(app, out);
 }
 
 namespace {

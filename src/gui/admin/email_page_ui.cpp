@@ -25,7 +25,7 @@ void email_tabs_ui(AdminState& a) {
 }
 
 void sendlog_tab_ui(const AdminState& a) {
-  Table t = sendlog_table(extract_reply_items(admin_resource(a, "sendlog")));
+  Table t = sendlog_table(extract_reply_items(admin_resource(a, AdminResource::Sendlog)));
   show_table(t, true);  // a header click does not sort this table
 }
 }  // namespace

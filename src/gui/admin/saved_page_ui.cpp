@@ -15,7 +15,7 @@
 void saved_page_ui(App& app, Actions& out) {
   admin_paragraph(SAVED_INTRO);
   admin_space(6);
-  const Json items = extract_reply_items(admin_resource(app.admin, "saved"));
+  const Json items = extract_reply_items(admin_resource(app.admin, AdminResource::Saved));
   const std::vector<SavedRow> rows = saved_rows(items, app.session.meta);
   // Wider than the page at the smallest window: it scrolls sideways on its own.
   begin_wide_area("saved_area");

@@ -126,8 +126,8 @@ void schedule_form_fields(AdminFormState& form, const Json& saved, const std::ve
 
 void schedules_tab_ui(App& app, Actions& out) {
   AdminState& a = app.admin;
-  Json items = extract_reply_items(admin_resource(a, "schedules"));
-  Json saved = extract_reply_items(admin_resource(a, "saved"));
+  Json items = extract_reply_items(admin_resource(a, AdminResource::Schedules));
+  Json saved = extract_reply_items(admin_resource(a, AdminResource::Saved));
   std::optional<Json> to_open;
   begin_wide_area("sched_area");
   if (begin_admin_list("sched_grid", {"Όνομα", "Πότε", "Αναφορές", "Παραλήπτες", "Τελευταία αποστολή", ""})) {
@@ -160,15 +160,15 @@ void schedules_tab_ui(App& app, Actions& out) {
   }
   end_wide_area();
   if (button("+ Νέο πρόγραμμα"))
-    to_open = new_schedule_record(extract_reply_items(admin_resource(a, "templates")));
-  if (to_open) open_record_form(a.admin_form, "schedules", *to_open);
-  if (a.admin_form.kind == "schedules" && a.admin_form.record.is_object()) schedule_form_ui(app, saved, out);
+    to_open = new_schedule_record(extract_reply_items(admin_resource(a, AdminResource::Templates)));
+  if (to_open) open_record_form(a.admin_form, AdminResource::Schedules, *to_open);
+  if (a.admin_form.kind == AdminResource::Schedules && a.admin_form.record.is_object()) schedule_form_ui(app, saved, out);
 }
 
 void schedule_form_ui(App& app, const Json& saved, Actions& out) {
   AdminState& a = app.admin;
   AdminFormState& form = a.admin_form;
-  Json templates = extract_reply_items(admin_resource(a, "templates"));
+  Json templates = extract_reply_items(admin_resource(a, AdminResource::Templates));
   ImGui::Dummy(ImVec2(0, 10));
   ImGui::Separator();
   label_colored(schedule_service_level_note(app.session.meta), colors::subtitle);

@@ -47,7 +47,7 @@ void shift_form_ui(AdminState& a, Actions& out) {
 void shifts_page_ui(App& app, Actions& out) {
   AdminState& a = app.admin;
   admin_paragraph(SHIFTS_INTRO);
-  const Json items = extract_reply_items(admin_resource(a, "shifts"));
+  const Json items = extract_reply_items(admin_resource(a, AdminResource::Shifts));
   const std::vector<ShiftRow> rows = shift_rows(items);
   std::optional<Json> to_edit;
   if (begin_admin_list("shift_grid", SHIFT_HEADERS)) {
@@ -65,6 +65,6 @@ void shifts_page_ui(App& app, Actions& out) {
     end_admin_list();
   }
   if (button("+ Νέα βάρδια")) to_edit = new_shift_record();
-  if (to_edit) open_record_form(a.admin_form, "shifts", *to_edit);
-  if (a.admin_form.kind == "shifts" && a.admin_form.record.is_object()) shift_form_ui(a, out);
+  if (to_edit) open_record_form(a.admin_form, AdminResource::Shifts, *to_edit);
+  if (a.admin_form.kind == AdminResource::Shifts && a.admin_form.record.is_object()) shift_form_ui(a, out);
 }

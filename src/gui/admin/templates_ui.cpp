@@ -42,7 +42,7 @@ void template_form_fields(Json& record) {
 
 void templates_tab_ui(App& app, Actions& out) {
   AdminState& a = app.admin;
-  Json items = extract_reply_items(admin_resource(a, "templates"));
+  Json items = extract_reply_items(admin_resource(a, AdminResource::Templates));
   std::optional<Json> to_open;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Json& item = items[i];
@@ -56,10 +56,10 @@ void templates_tab_ui(App& app, Actions& out) {
     ImGui::PopID();
   }
   if (button("+ Νέο πρότυπο")) to_open = new_template_record();
-  if (to_open) open_record_form(a.admin_form, "templates", *to_open);
+  if (to_open) open_record_form(a.admin_form, AdminResource::Templates, *to_open);
 
   AdminFormState& form = a.admin_form;
-  if (form.kind != "templates" || !form.record.is_object()) return;
+  if (form.kind != AdminResource::Templates || !form.record.is_object()) return;
   ImGui::Separator();
   if (begin_admin_form("tpl_form")) {
     template_form_fields(form.record);

@@ -87,7 +87,7 @@ void user_form_ui(AdminState& a, Actions& out) {
 void users_page_ui(App& app, Actions& out) {
   AdminState& a = app.admin;
   admin_paragraph(USERS_INTRO);
-  const Json items = extract_reply_items(admin_resource(a, "users"));
+  const Json items = extract_reply_items(admin_resource(a, AdminResource::Users));
   const std::vector<UserRow> rows = user_rows(items);
   std::optional<Json> to_edit;
   if (begin_admin_list("users_grid", USER_HEADERS)) {
@@ -109,6 +109,6 @@ void users_page_ui(App& app, Actions& out) {
     end_admin_list();
   }
   if (button("+ Νέος χρήστης")) to_edit = new_user_record();
-  if (to_edit) open_record_form(a.admin_form, "users", *to_edit);
-  if (a.admin_form.kind == "users" && a.admin_form.record.is_object()) user_form_ui(a, out);
+  if (to_edit) open_record_form(a.admin_form, AdminResource::Users, *to_edit);
+  if (a.admin_form.kind == AdminResource::Users && a.admin_form.record.is_object()) user_form_ui(a, out);
 }
