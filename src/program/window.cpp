@@ -114,6 +114,254 @@ std::size_t draw_data_hash(const ImDrawData* d) {
   return h;
 }
 
+// Asks for an OpenGL 3.2 core context and opens the window, centred, at its starting size.
+// Null (the reason printed, SDL closed) when either fails.
+SDL_Window* open_window(int width, int height, SDL_GLContext& gl) {
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, 980, 600);
+  set_icon(window);
+  gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  give_dialogs_owner(window);
+  SDL_GL_SetSwapInterval(1);
+  return window;
+}
+
+// The toolkit's context on the fonts built meanwhile, with the program's style, drawing
+// through SDL and OpenGL.
+void start_imgui(SDL_Window* window, SDL_GLContext gl, ImFontAtlas* atlas) {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext(atlas);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the toolkit keeps no file of its own
+  io.LogFilename = nullptr;
+  io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // Tab moves between fields, keys move sliders
+  apply_app_style();
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 150");
+}
+
+// The loop of the open window and what it keeps from one frame to the next.
+class FrameLoop {
+ public:
+  FrameLoop(SDL_Window* window, AppHost& app, FrameStats& stats, int width, int height)
+      : window_(window), app_(app), ui_(app.ui()), stats_(stats),
+        windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height} {
+    redraw_.init();
+  }
+
+  // Until the window is closed: wait for something to happen, then draw the frames it asks for.
+  void run() {
+    while (!done_) {
+      if (held_release_) {
+        SDL_Event release = *held_release_;
+        held_release_.reset();
+        handle(release);
+      }
+      wait_for_work();
+      SDL_Event e;
+      while (!held_release_ && SDL_PollEvent(&e)) handle(e);
+      if (done_) break;
+      if (extra_frames_ <= 0 && !repaint_due()) continue;
+      if (extra_frames_ > 0) --extra_frames_;
+      if (repaint_due()) ui_.repaint_at.reset();
+      draw_frame();
+      apply_window_requests();
+      plan_next_frames();
+    }
+  }
+
+ private:
+  bool repaint_due() const { return ui_.repaint_at && *ui_.repaint_at <= Clock::now(); }
+
+  void handle(SDL_Event& e) {
+    if (e.type == SDL_KEYUP && std::find(pressed_this_frame_.begin(), pressed_this_frame_.end(),
+                                         e.key.keysym.scancode) != pressed_this_frame_.end()) {
+      held_release_ = e;
+      extra_frames_ = std::max(extra_frames_, 1);
+      return;
+    }
+    if (e.type == SDL_KEYDOWN) pressed_this_frame_.push_back(e.key.keysym.scancode);
+    // SDL counts a wheel turned to the right as positive, the toolkit as scrolling left; its
+    // backend passes the sign on as it is, so a tilt right would move the view left.
+    if (e.type == SDL_MOUSEWHEEL) {
+      e.wheel.x = -e.wheel.x;
+      e.wheel.preciseX = -e.wheel.preciseX;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    shown_stale_ = true;  // exposed, resized, or input: draw afresh
+    if (e.type == SDL_QUIT) done_ = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+        e.window.windowID == SDL_GetWindowID(window_))
+      done_ = true;
+    extra_frames_ = 2;
+  }
+
+  // Sleeps until input, a worker's wake-up or the nearest requested repaint, unless a
+  // frame is already due.
+  void wait_for_work() {
+    if (extra_frames_ > 0) return;
+    Instant now = Clock::now();
+    if (ui_.repaint_at && *ui_.repaint_at <= now) return;
+    int timeout = -1;
+    if (ui_.repaint_at) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*ui_.repaint_at - now).count() + 1;
+      timeout = static_cast<int>(std::clamp<long long>(ms, 1, 60 * 60 * 1000));
+    }
+    SDL_Event e;
+    int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
+    if (got) handle(e);
+  }
+
+  // Builds the frame and shows it when its drawing differs from what is on screen; a
+  // screenshot or the end of a measurement exits here.
+  void draw_frame() {
+    if (stats_.active()) stats_.frame_begin();
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    app_.frame();
+    pressed_this_frame_.clear();
+    ImGui::Render();
+    if (layout_recording()) {
+      int wx = 0, wy = 0, ww = 0, wh = 0;
+      SDL_GetWindowPosition(window_, &wx, &wy);
+      SDL_GetWindowSize(window_, &ww, &wh);
+      layout_frame_done(wx, wy, ww, wh);
+    }
+    std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
+    // While measuring, every frame is rendered: the figure is a frame that changed.
+    if (ui_.screenshot || shown_stale_ || shown_ != drawn || stats_.active()) {
+      int dw = 0, dh = 0;
+      SDL_GL_GetDrawableSize(window_, &dw, &dh);
+      // Measured and screenshot frames, and frames after input or exposure, are drawn whole.
+      const Redraw::Shown how =
+          redraw_.draw(ImGui::GetDrawData(), dw, dh, ui_.screenshot || shown_stale_ || stats_.active());
+      if (stats_.active()) stats_.frame_end(ui_.loading);
+      if (!font_pixels_freed_) {
+        // The first frame uploaded the font texture; the atlas's own copy of it can go.
+        ImGui::GetIO().Fonts->ClearTexData();
+        font_pixels_freed_ = true;
+      }
+
+      if (ui_.screenshot) {
+        bool ok = save_screenshot(window_, *ui_.screenshot);
+        if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui_.screenshot->c_str());
+        std::fflush(stderr);
+        std::_Exit(ok ? 0 : 1);
+      }
+      if (how == Redraw::Shown::NeedsSwap) SDL_GL_SwapWindow(window_);
+      shown_ = drawn;
+      shown_stale_ = false;
+    }
+    if (stats_.active()) {
+      if (stats_.frame_shown()) {
+        stats_.print();
+        std::_Exit(0);
+      }
+      extra_frames_ = std::max(extra_frames_, 1);  // frames back to back while measuring
+    }
+  }
+
+  // The title and full screen the application asked for.
+  void apply_window_requests() {
+    if (ui_.window_title) {
+      title_ = *ui_.window_title;
+      ui_.window_title.reset();
+      SDL_SetWindowTitle(window_, title_.c_str());
+    }
+    bool want_full = ui_.fullscreen;
+    if (want_full == fullscreen_) return;
+    fullscreen_ = want_full;
+    if (fullscreen_) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      // Full screen is the window manager's work; with none, nobody answers the request and
+      // SDL would still take the window to be the screen's size. Cover the screen first.
+      SDL_Rect screen;
+      const int display = SDL_GetWindowDisplayIndex(window_);
+      if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Back to the place and size it had, set explicitly: without a window manager SDL
+      // keeps the screen's size, and the picture would be drawn for a taller window.
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    extra_frames_ = 2;
+    shown_stale_ = true;
+  }
+
+  // The frames the one just drawn asks for without waiting for input.
+  void plan_next_frames() {
+    // A spinner turns at about ten frames a second: enough to show work goes on.
+    if (take_animation_request()) request_repaint_after(ui_, 0.1);
+    // A layout sized from the last frame changed: draw again now, without waiting for input
+    // (a few frames in a row at most, should two sizes ever chase each other).
+    if (take_settling_request() && settling_frames_ < 4) {
+      ++settling_frames_;
+      extra_frames_ = std::max(extra_frames_, 1);
+    } else {
+      settling_frames_ = 0;
+    }
+    // A click takes effect in the frame its button is released in; draw two more so
+    // what it changed is on screen without waiting for the next input.
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int b = 0; b < 5; ++b)
+      if (io.MouseDown[b] || io.MouseReleased[b]) extra_frames_ = std::max(extra_frames_, 2);
+  }
+
+  SDL_Window* window_;
+  AppHost& app_;
+  UiRequests& ui_;
+  FrameStats& stats_;
+  Redraw redraw_;
+  bool done_ = false;
+  int extra_frames_ = 2;  // ImGui settles layout over a frame or two after any change
+  std::string title_ = kTitle;
+  bool fullscreen_ = false;
+  SDL_Rect windowed_;  // the place and size before full screen
+  bool font_pixels_freed_ = false;
+  int settling_frames_ = 0;  // frames in a row drawn again for a size that changed
+  // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
+  // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
+  std::size_t shown_ = 0;
+  bool shown_stale_ = true;
+  // ImGui reads a key as held or not once a frame, so a press and its release handled
+  // before the same frame would never be seen; the release then waits for the next frame.
+  std::optional<SDL_Event> held_release_;
+  std::vector<SDL_Scancode> pressed_this_frame_;
+};
+
 }  // namespace
 
 int run_window(std::chrono::steady_clock::time_point start) {
@@ -130,221 +378,25 @@ int run_window(std::chrono::steady_clock::time_point start) {
     }
   } joiner{font_thread};
 
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   int width = 0, height = 0;
   window_size(width, height);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
-  SDL_SetWindowMinimumSize(window, 980, 600);
-  set_icon(window);
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
-    std::fprintf(stderr, "Error: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 1;
-  }
-  SDL_GL_MakeCurrent(window, gl);
-  give_dialogs_owner(window);
-  SDL_GL_SetSwapInterval(1);
-
-  IMGUI_CHECKVERSION();
+  SDL_GLContext gl = nullptr;
+  SDL_Window* window = open_window(width, height, gl);
+  if (!window) return 1;
   font_thread.join();
-  ImGui::CreateContext(atlas.get());
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // the toolkit keeps no file of its own
-  io.LogFilename = nullptr;
-  io.ConfigInputTextCursorBlink = false;  // a blinking caret would need a repaint twice a second
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;  // Tab moves between fields, keys move sliders
-  apply_app_style();
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
-  ImGui_ImplOpenGL3_Init("#version 150");
-  Redraw redraw;
-  redraw.init();
+  start_imgui(window, gl, atlas.get());
 
   Uint32 wake_event = SDL_RegisterEvents(1);
   auto app = std::make_unique<AppHost>();
-  UiRequests& ui = app->ui();
   app->set_waker([wake_event] {
     SDL_Event e{};
     e.type = wake_event;
     SDL_PushEvent(&e);
   });
-  if (ui.screenshot_run || stats.active()) SDL_GL_SetSwapInterval(0);
-
-  bool done = false;
-  int extra_frames = 2;  // ImGui settles layout over a frame or two after any change
-  std::string title = kTitle;
-  bool fullscreen = false;
-  SDL_Rect windowed{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};  // before full screen
-  bool font_pixels_freed = false;
-  int settling_frames = 0;  // frames in a row drawn again for a size that changed
-  // The drawing on screen; when stale, the next frame is rendered. (Two fields, not an
-  // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
-  std::size_t shown = 0;
-  bool shown_stale = true;
-  // ImGui reads a key as held or not once a frame, so a press and its release handled
-  // before the same frame would never be seen; the release then waits for the next frame.
-  std::optional<SDL_Event> held_release;
-  std::vector<SDL_Scancode> pressed_this_frame;
-  auto handle = [&](SDL_Event& e) {
-    if (e.type == SDL_KEYUP &&
-        std::find(pressed_this_frame.begin(), pressed_this_frame.end(), e.key.keysym.scancode) != pressed_this_frame.end()) {
-      held_release = e;
-      extra_frames = std::max(extra_frames, 1);
-      return;
-    }
-    if (e.type == SDL_KEYDOWN) pressed_this_frame.push_back(e.key.keysym.scancode);
-    // SDL counts a wheel turned to the right as positive, the toolkit as scrolling left; its
-    // backend passes the sign on as it is, so a tilt right would move the view left.
-    if (e.type == SDL_MOUSEWHEEL) {
-      e.wheel.x = -e.wheel.x;
-      e.wheel.preciseX = -e.wheel.preciseX;
-    }
-    ImGui_ImplSDL2_ProcessEvent(&e);
-    shown_stale = true;  // exposed, resized, or input: draw afresh
-    if (e.type == SDL_QUIT) done = true;
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
-        e.window.windowID == SDL_GetWindowID(window))
-      done = true;
-    extra_frames = 2;
-  };
-  while (!done) {
-    if (held_release) {
-      SDL_Event release = *held_release;
-      held_release.reset();
-      handle(release);
-    }
-    // Sleep until something happens, unless a frame is already due.
-    bool due = extra_frames > 0;
-    if (!due) {
-      Instant now = Clock::now();
-      if (ui.repaint_at && *ui.repaint_at <= now) {
-        due = true;
-      } else {
-        int timeout = -1;
-        if (ui.repaint_at) {
-          auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(*ui.repaint_at - now).count() + 1;
-          timeout = static_cast<int>(std::clamp<long long>(ms, 1, 60 * 60 * 1000));
-        }
-        SDL_Event e;
-        int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
-        if (got) handle(e);
-      }
-    }
-    SDL_Event e;
-    while (!held_release && SDL_PollEvent(&e)) handle(e);
-    if (done) break;
-    if (extra_frames <= 0 && !(ui.repaint_at && *ui.repaint_at <= Clock::now())) continue;
-    if (extra_frames > 0) --extra_frames;
-    if (ui.repaint_at && *ui.repaint_at <= Clock::now()) ui.repaint_at.reset();
-
-    if (stats.active()) stats.frame_begin();
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    app->frame();
-    pressed_this_frame.clear();
-    ImGui::Render();
-    if (layout_recording()) {
-      int wx = 0, wy = 0, ww = 0, wh = 0;
-      SDL_GetWindowPosition(window, &wx, &wy);
-      SDL_GetWindowSize(window, &ww, &wh);
-      layout_frame_done(wx, wy, ww, wh);
-    }
-    std::size_t drawn = draw_data_hash(ImGui::GetDrawData());
-    // While measuring, every frame is rendered: the figure is a frame that changed.
-    if (ui.screenshot || shown_stale || shown != drawn || stats.active()) {
-      int dw = 0, dh = 0;
-      SDL_GL_GetDrawableSize(window, &dw, &dh);
-      // Measured and screenshot frames, and frames after input or exposure, are drawn whole.
-      const Redraw::Shown how = redraw.draw(ImGui::GetDrawData(), dw, dh, ui.screenshot || shown_stale || stats.active());
-      if (stats.active()) stats.frame_end(ui.loading);
-      if (!font_pixels_freed) {
-        // The first frame uploaded the font texture; the atlas's own copy of it can go.
-        ImGui::GetIO().Fonts->ClearTexData();
-        font_pixels_freed = true;
-      }
-
-      if (ui.screenshot) {
-        bool ok = save_screenshot(window, *ui.screenshot);
-        if (!ok) std::fprintf(stderr, "Error: the screenshot %s could not be written\n", ui.screenshot->c_str());
-        std::fflush(stderr);
-        std::_Exit(ok ? 0 : 1);
-      }
-      if (how == Redraw::Shown::NeedsSwap) SDL_GL_SwapWindow(window);
-      shown = drawn;
-      shown_stale = false;
-    }
-    if (stats.active()) {
-      if (stats.frame_shown()) {
-        stats.print();
-        std::_Exit(0);
-      }
-      extra_frames = std::max(extra_frames, 1);  // frames back to back while measuring
-    }
-
-    if (ui.window_title) {
-      title = *ui.window_title;
-      ui.window_title.reset();
-      SDL_SetWindowTitle(window, title.c_str());
-    }
-    bool want_full = ui.fullscreen;
-    if (want_full != fullscreen) {
-      fullscreen = want_full;
-      if (fullscreen) {
-        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
-        // Full screen is the window manager's work; with none, nobody answers the request and
-        // SDL would still take the window to be the screen's size. Cover the screen first.
-        SDL_Rect screen;
-        const int display = SDL_GetWindowDisplayIndex(window);
-        if (display >= 0 && SDL_GetDisplayBounds(display, &screen) == 0) {
-          SDL_SetWindowPosition(window, screen.x, screen.y);
-          SDL_SetWindowSize(window, screen.w, screen.h);
-        }
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-      } else {
-        SDL_SetWindowFullscreen(window, 0);
-        // Back to the place and size it had, set explicitly: without a window manager SDL
-        // keeps the screen's size, and the picture would be drawn for a taller window.
-        SDL_SetWindowSize(window, windowed.w, windowed.h);
-        SDL_SetWindowPosition(window, windowed.x, windowed.y);
-      }
-      extra_frames = 2;
-      shown_stale = true;
-    }
-    // A spinner turns at about ten frames a second: enough to show work goes on.
-    if (take_animation_request()) request_repaint_after(ui, 0.1);
-    // A layout sized from the last frame changed: draw again now, without waiting for input
-    // (a few frames in a row at most, should two sizes ever chase each other).
-    if (take_settling_request() && settling_frames < 4) {
-      ++settling_frames;
-      extra_frames = std::max(extra_frames, 1);
-    } else {
-      settling_frames = 0;
-    }
-    // A click takes effect in the frame its button is released in; draw two more so
-    // what it changed is on screen without waiting for the next input.
-    const ImGuiIO& io = ImGui::GetIO();
-    for (int b = 0; b < 5; ++b)
-      if (io.MouseDown[b] || io.MouseReleased[b]) extra_frames = std::max(extra_frames, 2);
+  if (app->ui().screenshot_run || stats.active()) SDL_GL_SetSwapInterval(0);
+  {
+    FrameLoop loop(window, *app, stats, width, height);
+    loop.run();
   }
 
   app.reset();
