@@ -18,7 +18,8 @@ void poll_worker_results(App& app) {
           else if constexpr (std::is_same_v<T, AdminSaved>) apply_admin_saved(app, m);
           else if constexpr (std::is_same_v<T, LiveLoaded>) apply_live_loaded(app, m);
           else if constexpr (std::is_same_v<T, LiveActionDone>) apply_live_action_done(app, m);
-          else apply_mail_done(app, m);
+          else if constexpr (std::is_same_v<T, MailDone>) apply_mail_done(app, m);
+          else apply_excel_done(app, m);
         },
         msg->payload);
   }
@@ -35,6 +36,8 @@ void settle_worker_message(App& app, const WorkerPayload& msg) {
           app.reports.pdf_loading = false;
         } else if constexpr (std::is_same_v<T, MailDone>) {
           app.mail.mail_busy = false;
+        } else if constexpr (std::is_same_v<T, ExcelDone>) {
+          app.mail.excel_busy = false;
         } else if constexpr (std::is_same_v<T, AdminSaved>) {
           if (app.admin.writes_in_flight > 0) --app.admin.writes_in_flight;
         } else if constexpr (std::is_same_v<T, LiveLoaded>) {

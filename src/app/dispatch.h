@@ -24,6 +24,7 @@ void apply_login_done(App& app, LoginDone& m);
 void apply_report_done(App& app, ReportDone& m);
 void apply_pdf_done(App& app, PdfDone& m);
 void apply_mail_done(App& app, MailDone& m);
+void apply_excel_done(App& app, ExcelDone& m);
 void apply_call_detail_done(App& app, CallDetailDone& m);
 void apply_recording_done(App& app, RecordingDone& m);
 void apply_admin_loaded(App& app, AdminLoaded& m);

@@ -2,6 +2,8 @@
 #pragma once
 #include <any>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -63,8 +65,14 @@ struct MailDone {
   std::string text;
 };
 
+// A workbook saved where the user chose: its path, and the writer's error if it failed.
+struct ExcelDone {
+  std::filesystem::path path;
+  std::optional<std::string> error;
+};
+
 using WorkerPayload = std::variant<LoginDone, ReportDone, PdfDone, CallDetailDone, RecordingDone, AdminLoaded,
-                                   AdminSaved, LiveLoaded, LiveActionDone, MailDone>;
+                                   AdminSaved, LiveLoaded, LiveActionDone, MailDone, ExcelDone>;
 
 struct WorkerMessage {
   std::uint64_t session = 0;  // the connection the job was started in

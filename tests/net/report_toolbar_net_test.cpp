@@ -13,6 +13,7 @@
 #include "app/actions.h"
 #include "app/app.h"
 #include "app/dispatch.h"
+#include "app/export/xlsx_workbook.h"
 #include "app/reports/report_run.h"
 #include "app/session/login.h"
 #include "app/shell/navigation.h"
@@ -84,14 +85,43 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
 
   // The workbook: named after the criteria, titled and dated after the shown report.
   answer = folder.dir / "βιβλίο.xlsx";
+  const std::shared_ptr<KeptPage> page = app->reports.view.page();
+  ASSERT_TRUE(page && page->indexed);
+  const std::vector<const Table*> tables = collect_export_tables(page->view);
+  std::size_t sorted = tables.size();  // the first table of several text rows
+  for (std::size_t i = 0; i < tables.size() && sorted == tables.size(); ++i)
+    if (shown_row_count(*tables[i]) > 1 && !tables[i]->headers.empty() && shown_row(*tables[i], 0)[0].kind == CellKind::Text)
+      sorted = i;
+  ASSERT_LT(sorted, tables.size());
+  std::vector<std::string> order_at_click;
+  for (std::size_t i = 0; i < shown_row_count(*tables[sorted]); ++i)
+    order_at_click.push_back(shown_row(*tables[sorted], i)[0].text);
   Actions excel{ExportAction{act::ExportExcel{}}};
   apply_actions(*app, excel);
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[1].suggested_name, "summary_" + text(fresh, "from") + ".xlsx");
+  EXPECT_TRUE(app->mail.excel_busy) << "written on a worker";
+  // Sorted twice on the interface thread while it is written (the order ends reversed
+  // from the first click's): the workbook keeps the order of its own click.
+  ViewState state = initial_view_state(page->index);
+  ViewSortKeys keys;
+  for (int k = 0; k < 2; ++k) {
+    ViewPatch patch = sort_patch(page->index, state, keys, sorted, 0);
+    apply_patch(page->view, page->index, patch);
+  }
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->mail.excel_busy; }));
   EXPECT_EQ(app->reports.report_error, "");
+  EXPECT_EQ(app->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(answer));
   Json book = peer::read_with("xlsx_read.py", answer);
   ASSERT_TRUE(book.is_object());
-  ASSERT_FALSE(list(book, "sheets").empty());
+  ASSERT_GT(list(book, "sheets").size(), sorted);
+  std::vector<std::string> written(order_at_click.size());
+  for (const Json& c : list(list(book, "sheets").at(sorted), "cells")) {
+    const auto r = int_num(c, "r");
+    if (int_num(c, "c") == 1 && r >= 5 && r < 5 + static_cast<std::int64_t>(written.size()))
+      written[static_cast<std::size_t>(r - 5)] = text(c, "v");
+  }
+  EXPECT_EQ(written, order_at_click);
   for (const Json& sheet : list(book, "sheets"))
     for (const Json& c : list(sheet, "cells"))
       if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {

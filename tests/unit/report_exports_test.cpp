@@ -63,6 +63,18 @@ std::vector<ViewBlock> small_view() {
   v.emplace_back(TableBlock{t});
   return v;
 }
+
+// Takes over results as the frames do until the workbook save is over; false when it
+// never ended.
+bool finish_excel_save(App& app) {
+  while (app.mail.excel_busy) {
+    auto m = app.result_receiver.recv_for(std::chrono::seconds(120));
+    if (!m) return false;
+    app.result_sender.send(std::move(*m));
+    poll_worker_results(app);
+  }
+  return true;
+}
 }  // namespace
 
 TEST(PdfDownload, SavedBesideAndOpenedOnThatPath) {
@@ -177,7 +189,17 @@ TEST(ExcelExport, TheReportOnScreenWithItsOwnPeriod) {
   r.loaded_report->period_text = "Δευτέρα 01/12/2025";  // the period the report was asked for
   dialog.answer = t.dir / "out.xlsx";
   export_excel(*t);
+  // The write runs on a worker: nothing is said or opened until its result is taken over.
+  EXPECT_TRUE(t->mail.excel_busy);
+  EXPECT_EQ(t->status_line, "");
+  EXPECT_TRUE(processes.started().empty());
+  // A second click while it runs does nothing, not even the dialog.
+  export_excel(*t);
   ASSERT_EQ(dialog.asked.size(), 1u);
+  // The page's view is replaced meanwhile: the workbook is still the one of the click.
+  r.view = std::vector<ViewBlock>{};
+  ASSERT_TRUE(finish_excel_save(*t));
+  r.view = small_view();
   EXPECT_EQ(dialog.asked[0].suggested_name, "summary_2026-12-07.xlsx") << "the name follows the criteria";
   EXPECT_EQ(dialog.asked[0].filters[0].name, "Excel");
   EXPECT_EQ(dialog.asked[0].filters[0].extensions, std::vector<std::string>{"xlsx"});
@@ -202,13 +224,28 @@ TEST(ExcelExport, TheReportOnScreenWithItsOwnPeriod) {
   t->status_line = "πριν";
   dialog.answer = t.dir / "missing" / "out.xlsx";
   export_excel(*t);
+  ASSERT_TRUE(finish_excel_save(*t));
   EXPECT_EQ(r.report_error.rfind("Excel: ", 0), 0u) << r.report_error;
+  EXPECT_GT(r.report_error.size(), std::string("Excel: ").size());
   EXPECT_EQ(t->status_line, "πριν");
+  EXPECT_EQ(processes.started().size(), 1u) << "nothing opened";
+  // A thread that cannot start: the same line, and the next click is taken again.
+  r.report_error.clear();
+  dialog.answer = t.dir / "again.xlsx";
+  refuse_worker_threads_for_tests(true);
+  export_excel(*t);
+  refuse_worker_threads_for_tests(false);
+  ASSERT_TRUE(finish_excel_save(*t));
+  EXPECT_EQ(r.report_error.rfind("Excel: ", 0), 0u) << r.report_error;
+  EXPECT_FALSE(std::filesystem::exists(t.dir / "again.xlsx"));
   // Cancelled: nothing.
   r.report_error.clear();
+  const std::size_t asked = dialog.asked.size();
   dialog.answer.reset();
   export_excel(*t);
+  EXPECT_EQ(dialog.asked.size(), asked + 1);
   EXPECT_EQ(r.report_error, "");
+  EXPECT_FALSE(t->mail.excel_busy);
 }
 
 TEST(MailExport, DescribesTheLoadedReport) {

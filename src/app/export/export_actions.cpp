@@ -2,6 +2,7 @@
 
 #include "app/actions.h"
 #include "app/app.h"
+#include "app/export/excel_worker.h"
 #include "app/export/mail_worker.h"
 #include "app/export/xlsx_workbook.h"
 #include "app/reports/report_run.h"
@@ -20,15 +21,23 @@ Date first_day_of(const LoadedReport& loaded, const ReportCriteria& c) {
 void export_excel(App& app) {
   ReportState& r = app.reports;
   const LoadedReport* loaded = report_on_screen(r, app.page);
-  if (!loaded) return;
+  if (!loaded || app.mail.excel_busy) return;
   auto path = platform::ask_for_file({true, excel_file_name(app.page, r.criteria, local_today()), {{"Excel", {"xlsx"}}}});
   if (!path) return;
-  if (auto err = write_report_xlsx(*r.view, page_title(loaded->page), loaded->period_text, *path)) {
-    r.report_error = "Excel: " + *err;
-    return;
+  ExcelJob job{{}, std::string(page_title(loaded->page)), loaded->period_text, *path};
+  const std::shared_ptr<KeptPage>& page = r.view.page();
+  if (page->indexed) {
+    // The rows of an indexed page never change; what is shown of them is copied.
+    job.source = workbook_source(page->view);
+    job.source.keep = page;
+  } else {
+    // Plain blocks are sorted in place: the worker gets its own copy.
+    auto copy = std::make_shared<const std::vector<ViewBlock>>(page->view);
+    job.source = workbook_source(*copy);
+    job.source.keep = copy;
   }
-  (void)platform::open_document(*path);
-  app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
+  app.mail.excel_busy = true;
+  start_excel_save(job_context(app), std::move(job));
 }
 
 ReportMailInputs report_mail_inputs(const App& app, bool pdf, bool excel) {

@@ -19,8 +19,9 @@ struct MailReport {
 
 using ExportAction = std::variant<act::ExportExcel, act::MailReport>;
 
-// The workbook of the report on screen: the save dialog with "{key}_{from}.xlsx", the
-// file written, opened, and the status or error line set. Nothing without such a report.
+// The workbook of the report on screen: the save dialog with "{key}_{from}.xlsx", then the
+// file written on a worker; its ExcelDone opens it and sets the status or error line
+// (apply_excel_done). Nothing without such a report or while a save runs.
 void export_excel(App& app);
 // What the mail of the report on screen is made from: its view, its page's title, the
 // custom title, and the loaded report's period text, first day and request body.

@@ -109,7 +109,7 @@ lxw_error write_row(lxw_worksheet* ws, lxw_row_t r, const Row& row, const Workbo
   return LXW_NO_ERROR;
 }
 
-lxw_error write_sheet(lxw_worksheet* ws, const Table& t, const std::string& subtitle, const WorkbookFormats& f) {
+lxw_error write_sheet(lxw_worksheet* ws, const ExportTable& t, const std::string& subtitle, const WorkbookFormats& f) {
   lxw_error e = worksheet_write_string(ws, 0, 0, t.title.c_str(), f.at[FMT_TITLE]);
   if (e == LXW_NO_ERROR) e = worksheet_write_string(ws, 1, 0, subtitle.c_str(), nullptr);
   for (std::size_t j = 0; e == LXW_NO_ERROR && j < t.headers.size(); ++j) {
@@ -118,10 +118,13 @@ lxw_error write_sheet(lxw_worksheet* ws, const Table& t, const std::string& subt
   }
   std::size_t r = 4;
   // The rows as shown: a search's selection, in the view's current order.
-  for (std::size_t i = 0; i < shown_row_count(t); ++i) {
+  const std::size_t shown = t.selection ? t.selection->size() : t.rows.size();
+  for (std::size_t i = 0; i < shown; ++i) {
     if (e != LXW_NO_ERROR) return e;
     if (r >= LXW_ROW_MAX) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
-    e = write_row(ws, static_cast<lxw_row_t>(r++), shown_row(t, i), f, false);
+    const std::size_t at = t.selection ? (*t.selection)[i] : i;
+    if (at >= t.rows.size()) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+    e = write_row(ws, static_cast<lxw_row_t>(r++), t.rows[at], f, false);
   }
   if (e == LXW_NO_ERROR && t.totals) {
     if (r >= LXW_ROW_MAX) return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
@@ -137,11 +140,25 @@ lxw_error write_sheet(lxw_worksheet* ws, const Table& t, const std::string& subt
   return e;
 }
 
+// The sheet names of export_sheet_names, from the tables' titles.
+std::vector<std::string> sheet_names_of(const std::vector<std::string_view>& titles) {
+  std::set<std::string> taken{case_folded("History")};
+  std::vector<std::string> names;
+  for (std::string_view title : titles) {
+    std::string name = strip_apostrophes(make_sheet_name(title, kSheetNameChars));
+    if (blank(name)) name = kUntitled;
+    const std::string base = name;
+    for (int n = 2; taken.count(case_folded(name)); ++n) name = take_chars(base, kNumberedChars) + " " + std::to_string(n);
+    taken.insert(case_folded(name));
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 // Adds every sheet; the error text of the first failure.
-std::optional<std::string> fill_workbook(lxw_workbook* wb, const std::vector<ViewBlock>& view, std::string_view title,
+std::optional<std::string> fill_workbook(lxw_workbook* wb, const std::vector<ExportTable>& tables, std::string_view title,
                                          std::string_view period) {
   WorkbookFormats formats = make_formats(wb);
-  std::vector<const Table*> tables = collect_export_tables(view);
   if (tables.empty()) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     if (!ws) return error_text(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -149,13 +166,15 @@ std::optional<std::string> fill_workbook(lxw_workbook* wb, const std::vector<Vie
     if (e != LXW_NO_ERROR) return error_text(e);
     return std::nullopt;
   }
-  std::vector<std::string> names = export_sheet_names(tables);
+  std::vector<std::string_view> titles;
+  for (const ExportTable& t : tables) titles.push_back(t.title);
+  std::vector<std::string> names = sheet_names_of(titles);
   std::string subtitle = std::string(title) + " · " + std::string(period);
   for (std::size_t i = 0; i < tables.size(); ++i) {
     if (lxw_error e = workbook_validate_sheet_name(wb, names[i].c_str()); e != LXW_NO_ERROR) return error_text(e);
     lxw_worksheet* ws = workbook_add_worksheet(wb, names[i].c_str());
     if (!ws) return error_text(LXW_ERROR_CREATING_TMPFILE);
-    if (lxw_error e = write_sheet(ws, *tables[i], subtitle, formats); e != LXW_NO_ERROR) return error_text(e);
+    if (lxw_error e = write_sheet(ws, tables[i], subtitle, formats); e != LXW_NO_ERROR) return error_text(e);
   }
   return std::nullopt;
 }
@@ -214,20 +233,25 @@ std::string take_chars(std::string_view text, std::size_t n) {
 }
 
 std::vector<std::string> export_sheet_names(const std::vector<const Table*>& tables) {
-  std::set<std::string> taken{case_folded("History")};
-  std::vector<std::string> names;
-  for (const Table* t : tables) {
-    std::string name = strip_apostrophes(make_sheet_name(t->title, kSheetNameChars));
-    if (blank(name)) name = kUntitled;
-    const std::string base = name;
-    for (int n = 2; taken.count(case_folded(name)); ++n) name = take_chars(base, kNumberedChars) + " " + std::to_string(n);
-    taken.insert(case_folded(name));
-    names.push_back(std::move(name));
-  }
-  return names;
+  std::vector<std::string_view> titles;
+  for (const Table* t : tables) titles.push_back(t->title);
+  return sheet_names_of(titles);
+}
+
+WorkbookSource workbook_source(const std::vector<ViewBlock>& view) {
+  WorkbookSource source;
+  for (const Table* t : collect_export_tables(view))
+    source.tables.push_back(ExportTable{t->title, t->headers, t->rows, t->selection, t->totals, t->first_col_width});
+  return source;
 }
 
 std::optional<std::string> write_report_xlsx(const std::vector<ViewBlock>& view, std::string_view title,
+                                             std::string_view period, const std::filesystem::path& path,
+                                             XlsxOptions options) {
+  return write_report_xlsx(workbook_source(view), title, period, path, options);
+}
+
+std::optional<std::string> write_report_xlsx(const WorkbookSource& source, std::string_view title,
                                              std::string_view period, const std::filesystem::path& path,
                                              XlsxOptions options) {
   const std::filesystem::path tmp = temporary_beside(path);
@@ -244,7 +268,7 @@ std::optional<std::string> write_report_xlsx(const std::vector<ViewBlock>& view,
     discard();
     return error_text(LXW_ERROR_MEMORY_MALLOC_FAILED);
   }
-  if (auto err = fill_workbook(wb, view, title, period)) {
+  if (auto err = fill_workbook(wb, source.tables, title, period)) {
     lxw_workbook_free(wb);  // frees without writing
     discard();
     return err;

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +43,33 @@ struct XlsxOptions {
   bool constant_memory = true;   // rows go to disk as they are written
 };
 
+// One table as the workbook takes it: the rows stay where the view holds them, what is
+// shown of them (the selection, in its order) is copied, so the view may go on changing
+// its selection and order while a worker writes.
+struct ExportTable {
+  std::string title;
+  std::vector<std::string> headers;
+  std::span<const Row> rows;
+  std::optional<std::vector<std::uint32_t>> selection;
+  std::optional<Row> totals;
+  float first_col_width = 190.0f;
+};
+// What one workbook is written from; `keep` holds whatever owns the rows.
+struct WorkbookSource {
+  std::vector<ExportTable> tables;
+  std::shared_ptr<const void> keep;
+};
+// The tables of `view` (collect_export_tables) as they are shown now. Their rows are read
+// in place: they must neither change nor be freed while the source is used.
+WorkbookSource workbook_source(const std::vector<ViewBlock>& view);
+
 // Writes the workbook to a new file beside `path` and renames it over `path`, so a failed
 // export leaves what was there untouched. nullopt when written, else the writer's or the
 // system's error text.
 std::optional<std::string> write_report_xlsx(const std::vector<ViewBlock>& view, std::string_view title,
+                                             std::string_view period, const std::filesystem::path& path,
+                                             XlsxOptions options = {});
+std::optional<std::string> write_report_xlsx(const WorkbookSource& source, std::string_view title,
                                              std::string_view period, const std::filesystem::path& path,
                                              XlsxOptions options = {});
 

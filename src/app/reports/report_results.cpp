@@ -2,6 +2,7 @@
 #include <any>
 
 #include "app/dispatch.h"
+#include "app/export/excel_worker.h"
 #include "app/export/report_mail.h"
 #include "app/reports/report_run.h"
 #include "app/reports/toolbar.h"
@@ -54,4 +55,8 @@ void apply_pdf_done(App& app, PdfDone& m) {
 
 void apply_mail_done(App& app, MailDone& m) {
   apply_mail_done(m, app.mail.mail_busy, app.reports.report_error, app.status_line);
+}
+
+void apply_excel_done(App& app, ExcelDone& m) {
+  apply_excel_done(m, app.mail.excel_busy, app.reports.report_error, app.status_line);
 }
