@@ -76,7 +76,10 @@ xdotool type --delay 25 "$(win "$out/book.xlsx")"
 xdotool key --delay 60 Return
 wait_until test -s "$out/book.xlsx" ||
   fail "no workbook was written; the status line: $(WAIT_LIMIT=0 control_text status --kind label 2>&1)"
-field_is status "Αποθηκεύτηκε $(win "$out/book.xlsx")" --kind label
+# The workbook is written on a worker: the line follows the file by a frame or so.
+saved="Αποθηκεύτηκε $(win "$out/book.xlsx")"
+control_text status --kind label --text "$saved" >/dev/null || true
+field_is status "$saved" --kind label
 /usr/bin/python3 "$SOURCE_DIR/tests/peers/xlsx_read.py" "$out/book.xlsx" >"$out/xlsx.json"
 python3 - "$out/xlsx.json" "$out/demo/answered_list.json" <<'PY'
 import json, sys
