@@ -5,6 +5,8 @@
 #include "net/api_client.h"
 #include "app/dispatch.h"
 #include "app/reports/report_run.h"
+#include "fake_processes.h"
+#include "platform/platform.h"
 #include "test_app.h"
 
 namespace {
@@ -149,6 +151,37 @@ TEST(Dispatch, MailAndPdfErrors) {
   EXPECT_EQ(t->status_line, "Άνοιξε νέο μήνυμα.");
   EXPECT_FALSE(t->reports.pdf_loading);
   EXPECT_EQ(t->reports.report_error, "όχι");
+}
+
+TEST(Dispatch, ExcelSaveResults) {
+  TestApp t;
+  FakeProcesses processes;
+  const std::filesystem::path book = t.dir / platform::path_from_utf8("Σύνοψη.xlsx");
+  t->session.session = 2;
+  // An earlier session's: the save is over, nothing is said or opened.
+  t->mail.excel_busy = true;
+  t.send(ExcelDone{book, std::nullopt}, 1);
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->mail.excel_busy);
+  EXPECT_EQ(t->status_line, "");
+  EXPECT_TRUE(processes.started().empty());
+
+  t->mail.excel_busy = true;
+  t.send(ExcelDone{book, "Permission denied"});
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->mail.excel_busy);
+  EXPECT_EQ(t->reports.report_error, "Excel: Permission denied");
+  EXPECT_EQ(t->status_line, "");
+  EXPECT_TRUE(processes.started().empty());
+
+  t->mail.excel_busy = true;
+  t.send(ExcelDone{book, std::nullopt});
+  poll_worker_results(*t);
+  EXPECT_FALSE(t->mail.excel_busy);
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(book));
+  EXPECT_EQ(t->reports.report_error, "Excel: Permission denied") << "a success leaves the error line";
+  ASSERT_EQ(processes.started().size(), 1u);
+  EXPECT_EQ(FakeProcesses::opened_document(processes.started()[0]), book);
 }
 
 TEST(Dispatch, CallDetailForTheOpenCallOnly) {
