@@ -78,8 +78,15 @@ wait_until test -s "$out/book.xlsx" ||
   fail "no workbook was written; the status line: $(WAIT_LIMIT=0 control_text status --kind label 2>&1)"
 # The workbook is written on a worker: the line follows the file by a frame or so.
 saved="Αποθηκεύτηκε $(win "$out/book.xlsx")"
-control_text status --kind label --text "$saved" >/dev/null || true
-field_is status "$saved" --kind label
+# A report reply that lands after the save (one asked for before it, slow on a busy machine)
+# writes its own "Ενημέρωση {time}" over the line; only that may stand in its place.
+if ! control_text status --kind label --text "$saved" >/dev/null 2>&1; then
+  now=$(WAIT_LIMIT=0 control_text status --kind label 2>&1 || true)
+  case "$now" in
+    "Ενημέρωση "*) echo "the saved line was replaced by a later reply's: $now" ;;
+    *) fail "status shows '$now', not '$saved'" ;;
+  esac
+fi
 /usr/bin/python3 "$SOURCE_DIR/tests/peers/xlsx_read.py" "$out/book.xlsx" >"$out/xlsx.json"
 python3 - "$out/xlsx.json" "$out/demo/answered_list.json" <<'PY'
 import json, sys
