@@ -49,11 +49,10 @@ Table build_agent_matrix_table(JsonRef reply, std::string id, std::string title,
   t.heat = true;
   t.first_col_width = 230.0f;
 
-  // Values of the reply: the same rows and order as filtering a copy, without the copy.
+  // References into the reply: filtering them copies no values.
   std::vector<JsonRef> rows;
-  for (const auto& r : list(reply, "per_agent")) {
-    if (answered_some(r)) rows.push_back(r);
-  }
+  for (const auto& r : list(reply, "per_agent")) rows.push_back(r);
+  rows = keep_answered_rows(std::move(rows));
   std::stable_sort(rows.begin(), rows.end(), [](JsonRef a, JsonRef b) { return answered_before(a, b); });
 
   std::vector<double> totals(columns.size(), 0.0);

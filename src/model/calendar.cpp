@@ -28,10 +28,3 @@ std::string picker_text(PickerDate d) {
   std::snprintf(buf, sizeof buf, "%02u/%02u/%04d", d.day, d.month, d.year);
   return buf;
 }
-
-PickerDate with_day_clamped(int year, unsigned month, unsigned day) {
-  using namespace std::chrono;
-  year_month ym{std::chrono::year{year}, std::chrono::month{month}};
-  unsigned last_day = ym.ok() ? static_cast<unsigned>((ym / last).day()) : 28;
-  return PickerDate{year, month, day < 1 ? 1 : (day > last_day ? last_day : day)};
-}

@@ -24,5 +24,3 @@ void shift_month(int& year, unsigned& month, int delta);
 // The date as "%d/%m/%Y" (05/01/2026).
 std::string picker_text(PickerDate d);
 
-// `day` kept within the month (31 January → February gives 28 or 29).
-PickerDate with_day_clamped(int year, unsigned month, unsigned day);

@@ -16,7 +16,7 @@ std::string list_count_text(std::int64_t shown, std::int64_t total) {
 }
 
 ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total) {
-  return NoteBlock{list_count_text(shown, total)};
+  return NoteBlock{list_count_text(shown, total), total};
 }
 
 Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
@@ -30,8 +30,7 @@ Table build_list_table(std::string id, std::string title, std::vector<std::strin
 }
 
 void push_call_list(std::vector<ViewBlock>& blocks, Table table, std::size_t total) {
-  const auto all = static_cast<std::int64_t>(total);
-  blocks.push_back(NoteBlock{list_count_text(static_cast<std::int64_t>(shown_row_count(table)), all), all});
+  blocks.push_back(build_list_count_note(static_cast<std::int64_t>(shown_row_count(table)), static_cast<std::int64_t>(total)));
   // Built in place: moving a whole TableBlock through a temporary variant draws a false
   // GCC 12 maybe-uninitialized alarm; the table is moved in afterwards, as an aggregate
   // built from arguments in place is beyond some compilers still.

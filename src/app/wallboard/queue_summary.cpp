@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/live/live.h"
 #include "model/format.h"
 
 bool member_is_online(const Json& m) {
@@ -16,8 +17,7 @@ QueueSummary queue_summary_from_json(const Json& q, double age) {
   std::string name = json_text(member(q, "name"));
   s.title = name.empty() ? id : id + " - " + name;
   s.waiting = num(q, "waiting");
-  // The longest wait keeps growing between polls.
-  s.max_wait = s.waiting > 0 ? num(q, "max_wait") + age : 0;
+  s.max_wait = live_max_wait(q, age);
   for (const auto& m : list(q, "members")) {
     if (!member_is_online(m)) continue;
     bool paused = flag(m, "paused"), incall = flag(m, "incall");

@@ -42,10 +42,7 @@ TEST(Calendar, ShiftAcrossYears) {
   EXPECT_EQ(m, 12u);
 }
 
-TEST(Calendar, TextAndClampedDay) {
+TEST(Calendar, Text) {
   EXPECT_EQ(picker_text({2026, 1, 5}), "05/01/2026");
   EXPECT_EQ(picker_text({2031, 12, 31}), "31/12/2031");
-  EXPECT_EQ(with_day_clamped(2026, 2, 31), (PickerDate{2026, 2, 28}));
-  EXPECT_EQ(with_day_clamped(2024, 2, 30), (PickerDate{2024, 2, 29}));
-  EXPECT_EQ(with_day_clamped(2026, 4, 0), (PickerDate{2026, 4, 1}));
 }
