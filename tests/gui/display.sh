@@ -2,7 +2,10 @@
 # Runs one interface test script on one Xvfb of its own: every screenshot and driven run in
 # it that asks xvfb-run for this screen goes to that server (tests/gui/bin/xvfb-run) instead
 # of starting one each. Usage: display.sh SCRIPT
-# The server picks a free display itself (-displayfd), so scripts can run side by side.
+# Each server takes its display number with Xvfb's lock file, which a second server for the
+# same number refuses, so scripts can run side by side. (-displayfd takes no lock, and where
+# there is no abstract socket namespace, a second server binds over the first one's socket,
+# which the first one's exit then removes.)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 real=$(command -v xvfb-run)
@@ -10,15 +13,32 @@ screen=1920x1080x24
 # Debian's python3 first: the peers need its openpyxl, and a version manager's shim costs
 # seconds on every call of the click driver.
 export ORVANTA_XVFB_SCREEN=$screen ORVANTA_XVFB_RUN=$real PATH="$here/bin:/usr/bin:$PATH"
-number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$number" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$number"' EXIT
+server=
+trap 'if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi' EXIT
+# Ours once the lock names our server and the server answers.
+ours() {
+  [ "$({ tr -d ' \n' <"/tmp/.X$1-lock"; } 2>/dev/null)" = "$server" ] && xdpyinfo -display ":$1" >/dev/null 2>&1
+}
+# Starts with a number from this script's process id, so scripts started together try
+# different numbers first; xvfb-run -a counts up from 99, past these.
+first=$((10 + $$ * 7 % 89))
 end=$((SECONDS + 120))
-until [ -s "$number" ]; do
-  kill -0 "$server" 2>/dev/null || { echo "display.sh: Xvfb did not start" >&2; exit 1; }
-  [ "$SECONDS" -lt "$end" ] || { echo "display.sh: Xvfb gave no display within 120 s" >&2; exit 1; }
-  sleep 0.1
+display=
+for n in $(seq "$first" 98) $(seq 10 $((first - 1))); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp 2>/dev/null &
+  server=$!
+  until ours "$n" || ! kill -0 "$server" 2>/dev/null; do
+    [ "$SECONDS" -lt "$end" ] || { echo "display.sh: Xvfb gave no display within 120 s" >&2; exit 1; }
+    sleep 0.1
+  done
+  if kill -0 "$server" 2>/dev/null; then
+    display=$n
+    break
+  fi
+  wait "$server" 2>/dev/null || true
+  server=
 done
-export DISPLAY=:$(head -n 1 "$number")
+[ -n "$display" ] || { echo "display.sh: no free display between 10 and 98" >&2; exit 1; }
+export DISPLAY=:$display
 bash "$@"
