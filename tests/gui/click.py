@@ -49,8 +49,10 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   reach-all ROOT       brings every control and table header drawn in the window ROOT (and its
                        children) whole into view in turn, with the wheels (sideways with the
                        horizontal wheel's buttons 6 and 7), and checks the pointer put on it
-                       hovers it; fails on the first that no window around it can scroll into
-                       view; prints how many there were
+                       hovers it (one a window; those in view together are taken together);
+                       then goes over the windows once more from their start, four fifths of
+                       a window at a time, for what is drawn only in view; fails on the first
+                       that no window around it can scroll into view; prints how many there were
   focus                clicks a spot of the backmost window that holds no control: without a
                        window manager SDL takes the keyboard focus (and the toolkit the pointer)
                        only from a click
@@ -58,6 +60,7 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
 """
 import argparse
 import json
+import math
 import os
 import re
 import subprocess
@@ -242,13 +245,16 @@ def scroll_step(layout, item):
             # it but outside its part on screen needs the windows around it to move.
             v, own = item.get("visible"), chain[k]["rect"]
             inside = ir[lo] >= area[lo] - 1 and ir[hi] <= area[hi] + 1
+            # Not drawn at all only counts as hidden this way when it lies in the window the
+            # other way (a frozen header row scrolled off sideways is hidden sideways).
+            across = ir[1 - axis] >= own[1 - axis] - 1 and ir[3 - axis] <= own[3 - axis] + 1
             if ir[lo] < own[lo] - 1:
                 forward = False
             elif ir[hi] > own[hi] + 1 and ir[lo] >= own[lo] - 1:
                 forward = True
-            elif k == len(chain) - 1 and inside and (not v or v[lo] > ir[lo] + 1):
+            elif k == len(chain) - 1 and inside and (v[lo] > ir[lo] + 1 if v else across):
                 forward = False  # on screen but under the rows or columns frozen at its start
-            elif k == len(chain) - 1 and inside and v[hi] < ir[hi] - 1:
+            elif k == len(chain) - 1 and inside and v and v[hi] < ir[hi] - 1:
                 forward = True
             else:
                 continue
@@ -336,6 +342,7 @@ def scroll_into_view(find, what, ready=clickable, patience=None):
                     xdotool(*at, "click", "--repeat", clicks, "--delay", 1, "5" if forward else "4")
                 # The frame that moved it comes before the next look.
                 until("a scroll of " + what, lambda: moved(find, before, ready), patience)
+                continue
         if time.monotonic() > end:
             fail("timed out waiting for %s to be drawn in view" % what)
         time.sleep(0.1)
@@ -433,30 +440,48 @@ def reach_keys(layout, root):
     return out
 
 
-def wheel_until_still(w, axis, forward, area, layout):
-    """One wheel step on window w; True when its scrolling moved."""
+NOTCH = {}  # (window name, axis): how far one wheel step scrolled it
+
+
+def wheel_until_still(w, axis, forward, area, layout, steps=1):
+    """STEPS wheel steps on window w; True when its scrolling moved, once it has stopped."""
     p = wheel_point(layout, w, area, axis)
     if p is None:
         return False
-    before = w.get("scroll")
+    before = w.get("scroll", [0, 0])[axis]
     button = ("7" if forward else "6") if axis == 0 else ("5" if forward else "4")
-    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(p[0])), int(round(p[1])), "click", button)
+    xdotool("mousemove", "--window", os.environ["XWIN"], int(round(p[0])), int(round(p[1])),
+            "click", "--repeat", steps, "--delay", 1, button)
 
-    def changed():
+    def scroll():
         l = read_layout() or []
         now = next((o for o in l if o.get("kind") == "window" and o["name"] == w["name"]), None)
-        return True if now is not None and now.get("scroll") != before else None
+        return None if now is None else now.get("scroll", [0, 0])[axis]
+    notch = NOTCH.get((w["name"], axis))
+    most = w.get("scroll_max", [0, 0])[axis]
+    target = None if notch is None else min(most, max(0.0, before + (steps if forward else -steps) * notch))
     end = time.monotonic() + 1.5
     while time.monotonic() < end:
-        if changed():
+        now = scroll()
+        if now is not None and now != before:
+            # Several steps may take more than one frame: on once they have all been taken.
+            while target is None or abs(now - target) > 1:
+                time.sleep(0.1)
+                later = scroll()
+                if later is None or later == now:
+                    break
+                now = later
+            if steps == 1 and (w["name"], axis) not in NOTCH and 0.5 < now < most - 0.5:
+                NOTCH[(w["name"], axis)] = abs(now - before)  # a whole step, not one cut at an end
             return True
         time.sleep(0.05)
     return False
 
 
 def scroll_windows(root, forward, axes, stop=None):
-    """Wheels ROOT's scrolling windows, outermost first, to their start (or one step on, when
-    forward), until they go no further or stop() says so. True when anything moved."""
+    """Wheels ROOT's scrolling windows, outermost first, to their start (or on, when forward,
+    by about four fifths of what they show, so nothing passes unseen), until they go no
+    further or stop() says so. True when anything moved."""
     moved_any = False
     stuck = set()
     while True:
@@ -475,7 +500,16 @@ def scroll_windows(root, forward, axes, stop=None):
                 names = ["/".join(parts[:i]) for i in range(1, len(parts) + 1)]
                 area = shown_part(layout, [o for o in layout if o.get("kind") == "window" and o["name"] in names],
                                   len(names) - 1)
-                if area[2] - area[0] < 2 or area[3] - area[1] < 2 or not wheel_until_still(w, axis, forward, area, layout):
+                span = area[axis + 2] - area[axis]
+                # One step first, to learn how far a step goes in this window.
+                notch = NOTCH.get((w["name"], axis))
+                steps = 1
+                if notch:
+                    steps = max(1, int(math.ceil(room / notch)))
+                    if forward:
+                        steps = min(steps, max(1, int(span * 0.8 // notch)))
+                if area[2] - area[0] < 2 or area[3] - area[1] < 2 or \
+                        not wheel_until_still(w, axis, forward, area, layout, steps):
                     stuck.add((w["name"], axis))
                     continue
                 moved_any = True
@@ -489,18 +523,51 @@ def scroll_windows(root, forward, axes, stop=None):
             return moved_any
 
 
+def in_view_and_still(root, items):
+    """Of the (key, item) pairs, those that after a short while are drawn at the same place
+    and still whole in view."""
+    if not items:
+        return []
+    time.sleep(0.1)
+    again = read_layout() or []
+    now = {}
+    for k, c in reach_keys(again, root):
+        now.setdefault(k, c)
+    return [(k, now[k]) for k, c in items
+            if k in now and now[k]["rect"] == c["rect"] and whole_in_view(again, now[k]) is not None]
+
+
 def reach_all(root):
     """Every control and header of ROOT's windows brought into view and hovered, page by
     page from the top: the controls of a table out of view are not drawn, so each step down
     looks again for ones not yet reached."""
     scroll_windows(root, False, (1, 0))
     done, count, hovered_in, scrolled_in = set(), 0, set(), set()
+    swept = False
     while True:
         layout = until("a layout", read_layout)
         pending = [(k, c) for k, c in reach_keys(layout, root) if k not in done]
         if not pending:
+            # What was drawn is reached; the windows, scrolled to it, may have jumped over
+            # parts that are drawn only in view (a child window): once more from the start,
+            # a window's worth at a time.
+            if not swept:
+                swept = True
+                scroll_windows(root, False, (1, 0))
+                continue
             if not scroll_windows(root, True, (1,)):
                 return count
+            continue
+        # Those whole in view already, and drawn at the same place a moment later (a page
+        # may settle a frame or two after it opened), are reached all at once; of each
+        # window's, one is still hovered below.
+        settled = in_view_and_still(root, [(k, c) for k, c in pending if whole_in_view(layout, c)])
+        for k, c in settled:
+            if c.get("disabled") or c["window"] in hovered_in:
+                done.add(k)
+                count += 1
+        pending = [(k, c) for k, c in pending if k not in done]
+        if not pending:
             continue
         key = pending[0][0]
         done.add(key)
@@ -522,10 +589,13 @@ def reach_all(root):
         if scrolled:
             scrolled_in.add(w)
         end = time.monotonic() + min(LIMIT, 20)
+        first = True
         while True:
             # Again after a while, from where it is drawn now: a page may settle a frame
             # later, and now and then SDL misses a motion under Xvfb.
-            item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+            if not first:
+                item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+            first = False
             move(p)
             try_until = time.monotonic() + 1
             c = None
