@@ -26,7 +26,8 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   wait NAME            the control is drawn and can be clicked; prints "x y" (window coordinates)
   seen NAME            the control is drawn whole in view, with no input sent to bring it there
   gone NAME            no such control is drawn
-  click NAME           [--double] [--right] pointer onto it, hovered, click
+  click NAME           [--double] [--right] pointer onto it, hovered, click; [--until OTHER]
+                       again while it is still there and the control OTHER is not
   type NAME TEXT       click the field (again while it has not) until it has the keyboard, [--replace] select all
                        and delete first, type TEXT, then (kind input) wait for its value
   key KEYS...          xdotool key KEYS (Return, Escape, ctrl+a ...)
@@ -340,11 +341,16 @@ def scroll_into_view(find, what, ready=clickable, patience=None):
                     xdotool(*at, "click", "--repeat", clicks, "--delay", 1, "7" if forward else "6")
                 else:
                     xdotool(*at, "click", "--repeat", clicks, "--delay", 1, "5" if forward else "4")
-                # The frame that moved it comes before the next look.
-                until("a scroll of " + what, lambda: moved(find, before, ready), patience)
-                continue
+                # The frame that moved it comes before the next look. A wheel that moved
+                # nothing (the window was still taking an earlier turn, or had reached its
+                # end) is not a failure: the next look works out the step again.
+                settle_until = time.monotonic() + 3
+                while time.monotonic() < settle_until and not moved(find, before, ready):
+                    time.sleep(0.05)
         if time.monotonic() > end:
-            fail("timed out waiting for %s to be drawn in view" % what)
+            fail("timed out waiting for %s to be drawn in view (%s)" % (what, (
+                "not drawn" if item is None else "drawn at %s, shown %s, frame %s" % (
+                    item["rect"], item.get("visible"), frame_rect(layout)))))
         time.sleep(0.1)
 
 
@@ -635,6 +641,7 @@ def main():
     p.add_argument("--contains")
     p.add_argument("--body")
     p.add_argument("--count", type=int, default=1)
+    p.add_argument("--until")
     args = p.parse_args()
     cmd, rest = args.command, args.rest
 
@@ -775,6 +782,25 @@ def main():
         c = until(what, lambda: find(read_layout() or []))
         # A button shows its name: its text is the name's visible part.
         print(c["text"] or c["name"].split("##")[0])
+    elif cmd == "click" and args.until:
+        # Again while the control is still there and what it brings is not: on a busy machine
+        # a click now and then never reaches the toolkit.
+        goal = argparse.Namespace(name=args.until, kind=None, text=None, window=None, table=None, row=None)
+        brought = lambda: (lambda l: True if l is not None and controls(l, goal) else None)(read_layout())
+        end = time.monotonic() + LIMIT
+        while True:
+            hover_and_click(find, what)
+            again = time.monotonic() + 3
+            while time.monotonic() < again and brought() is None:
+                time.sleep(0.05)
+            if brought() is not None:
+                break
+            layout = read_layout()
+            if layout is not None and find(layout) is None:
+                until("'%s' after clicking %s" % (args.until, what), brought)
+                break
+            if time.monotonic() > end:
+                fail("timed out waiting for %s to bring '%s'" % (what, args.until))
     elif cmd == "click":
         hover_and_click(find, what, clicks=2 if args.double else 1, button=3 if args.right else 1)
     elif cmd == "type":

@@ -68,7 +68,7 @@ fills() {  # fills NAME W H [PNG_CHECK ARGS...]
 }
 windowed_checks=(--pixel 5 5 28 92 171 --pixel 5 $((600 - 5)) 244 246 249 8)
 full_checks=(--color-max 0 0 1920 40 28 92 171 0 0)
-click "⛶ Πλήρης οθόνη"
+click "⛶ Πλήρης οθόνη" --until "✕ Έξοδος (Esc)"
 wait_control "✕ Έξοδος (Esc)"
 fills full_alone 1920 1080 "${full_checks[@]}"
 press Escape
@@ -77,10 +77,10 @@ fills back_alone 980 600 "${windowed_checks[@]}"
 openbox --sm-disable 2>/dev/null &
 wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_until wm_ready || fail "openbox did not start"
-click "⛶ Πλήρης οθόνη"
+click "⛶ Πλήρης οθόνη" --until "✕ Έξοδος (Esc)"
 wait_control "✕ Έξοδος (Esc)"
 fills full_wm 1920 1080 "${full_checks[@]}"
-click "✕ Έξοδος (Esc)"
+click "✕ Έξοδος (Esc)" --until "⛶ Πλήρης οθόνη"
 wait_control "⛶ Πλήρης οθόνη"
 fills back_wm 980 600 "${windowed_checks[@]}"
 
