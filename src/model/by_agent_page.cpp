@@ -49,11 +49,12 @@ Table build_agent_matrix_table(JsonRef reply, std::string id, std::string title,
   t.heat = true;
   t.first_col_width = 230.0f;
 
-  // References into the reply: filtering them copies no values.
+  // References into the reply: filtering and ordering them copies no values.
+  std::vector<JsonRef> replied;
+  for (const auto& r : list(reply, "per_agent")) replied.push_back(r);
   std::vector<JsonRef> rows;
-  for (const auto& r : list(reply, "per_agent")) rows.push_back(r);
-  rows = keep_answered_rows(std::move(rows));
-  std::stable_sort(rows.begin(), rows.end(), [](JsonRef a, JsonRef b) { return answered_before(a, b); });
+  rows.reserve(replied.size());
+  for (JsonRef r : keep_answered_rows(std::move(replied))) insert_row_by_answered(rows, r);
 
   std::vector<double> totals(columns.size(), 0.0);
   for (JsonRef r : rows) {

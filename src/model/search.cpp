@@ -19,11 +19,6 @@ std::string lower_unicode(std::string_view s) {
 }
 
 namespace {
-bool matches_lowered(const Row& row, const std::string& q) {
-  return std::any_of(row.begin(), row.end(),
-                     [&](const Cell& c) { return lower_unicode(c.text).find(q) != std::string::npos; });
-}
-
 bool ascii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -39,13 +34,6 @@ void append_lowered(std::string& out, const std::string& joined, icu::UnicodeStr
   scratch = icu::UnicodeString::fromUTF8(icu::StringPiece(joined.data(), static_cast<std::int32_t>(joined.size())));
   scratch.toLower(icu::Locale::getRoot());
   scratch.toUTF8String(out);
-}
-
-// Whether the row (by its cells, not its prepared text) holds the needle.
-bool row_holds(const Row& row, RowSearch mode, std::string_view needle) {
-  if (mode == RowSearch::FirstCellExact) return !row.empty() && row[0].text.find(needle) != std::string::npos;
-  return std::any_of(row.begin(), row.end(),
-                     [&](const Cell& c) { return lower_unicode(c.text).find(needle) != std::string::npos; });
 }
 
 // The first place of `needle` (two bytes or more) in hay[0, size).
@@ -78,15 +66,17 @@ class NeedleFinder {
 };
 }  // namespace
 
-bool row_matches(const Row& row, std::string_view search) {
-  if (search.empty()) return true;
-  return matches_lowered(row, lower_unicode(search));
+bool row_matches(const Row& row, const LoweredSearch& search) {
+  const std::string& q = search.text();
+  if (q.empty()) return true;
+  return std::any_of(row.begin(), row.end(),
+                     [&](const Cell& c) { return lower_unicode(c.text).find(q) != std::string::npos; });
 }
 
 std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search) {
   if (search.empty()) return rows;
-  const std::string q = lower_unicode(search);
-  std::erase_if(rows, [&](const Row& r) { return !matches_lowered(r, q); });
+  const LoweredSearch q(search);
+  std::erase_if(rows, [&](const Row& r) { return !row_matches(r, q); });
   return rows;
 }
 
@@ -124,9 +114,16 @@ std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row>
   if (needle.empty()) return candidates;
   std::vector<std::uint32_t> out;
   if (needle.find('\0') != std::string_view::npos) {
-    // A zero byte would match across two cells of the prepared text.
-    for (std::uint32_t i : candidates)
-      if (row_holds(rows[i], texts.mode, needle)) out.push_back(i);
+    // A zero byte would match across two cells of the prepared text: the rows are looked
+    // at cell by cell. The needle is lower-case already, and lowering it again keeps it.
+    if (texts.mode == RowSearch::FirstCellExact) {
+      for (std::uint32_t i : candidates)
+        if (!rows[i].empty() && rows[i][0].text.find(needle) != std::string::npos) out.push_back(i);
+    } else {
+      const LoweredSearch q(needle);
+      for (std::uint32_t i : candidates)
+        if (row_matches(rows[i], q)) out.push_back(i);
+    }
     return out;
   }
   const NeedleFinder finder(needle);

@@ -15,9 +15,21 @@
 // Full Unicode lower case; a capital sigma at the end of a word becomes "ς".
 std::string lower_unicode(std::string_view s);
 
-// True for an empty search; otherwise whether a cell's text contains the search.
-// Callers pass the search already trimmed.
-bool row_matches(const Row& row, std::string_view search);
+// A search text lower-cased once, to be matched against many rows.
+class LoweredSearch {
+ public:
+  LoweredSearch(std::string_view search) : text_(lower_unicode(search)) {}
+  LoweredSearch(const char* search) : LoweredSearch(std::string_view(search)) {}
+  LoweredSearch(const std::string& search) : LoweredSearch(std::string_view(search)) {}
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// True for an empty search; otherwise whether a cell's lower-case text contains the
+// lower-case search. Callers pass the search already trimmed.
+bool row_matches(const Row& row, const LoweredSearch& search);
 
 // The rows that match, in their order.
 std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search);

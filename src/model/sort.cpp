@@ -256,41 +256,18 @@ void sort_table_by_column(Table& table, std::size_t column) {
   table.rows = std::move(sorted);
 }
 
-double answered_key(const Json& row) { return num(row, "answered"); }
-
-bool answered_before(const Json& a, const Json& b) {
-  double ka = answered_key(a), kb = answered_key(b);
-  if (std::isnan(ka)) return false;
-  return std::isnan(kb) || ka > kb;
-}
-
 double answered_key(JsonRef row) { return num(row, "answered"); }
 
-bool answered_before(JsonRef a, JsonRef b) {
-  double ka = answered_key(a), kb = answered_key(b);
-  if (std::isnan(ka)) return false;
-  return std::isnan(kb) || ka > kb;
+bool answered_count_before(double a, double b) {
+  if (std::isnan(a)) return false;
+  return std::isnan(b) || a > b;
 }
 
-namespace {
-bool json_answered_before(const Json& a, const Json& b) { return answered_before(a, b); }
-}  // namespace
+bool answered_before(JsonRef a, JsonRef b) { return answered_count_before(answered_key(a), answered_key(b)); }
 
-void insert_row_by_answered(std::vector<Json>& rows, Json row) {
-  auto at = std::upper_bound(rows.begin(), rows.end(), row, json_answered_before);
-  rows.insert(at, std::move(row));
+void insert_row_by_answered(std::vector<JsonRef>& rows, JsonRef row) {
+  rows.insert(std::upper_bound(rows.begin(), rows.end(), row, answered_before), row);
 }
-
-std::vector<Json> merge_rows_by_answered(std::vector<Json> first, std::vector<Json> second) {
-  std::vector<Json> out;
-  out.reserve(first.size() + second.size());
-  std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
-             std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()), std::back_inserter(out),
-             json_answered_before);
-  return out;
-}
-
-void sort_rows_by_answered(std::vector<Json>& rows) { std::stable_sort(rows.begin(), rows.end(), json_answered_before); }
 
 bool numeric_string_less(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return a.size() < b.size();

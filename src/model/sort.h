@@ -47,17 +47,14 @@ void sort_selection(std::vector<std::uint32_t>& selection, const ColumnSortKeys&
 std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts);
 
 // The "answered" member as a number (an integer or a float); 0 for anything else.
-double answered_key(const Json& row);
-// Whether row a goes before row b: more answered first, a NaN count last.
-bool answered_before(const Json& a, const Json& b);
 double answered_key(JsonRef row);
+// Whether count a goes before count b: more first, a NaN count last.
+bool answered_count_before(double a, double b);
+// Whether row a goes before row b by their answered counts.
 bool answered_before(JsonRef a, JsonRef b);
-// Inserts `row` after every row with at least its count, keeping the list ordered.
-void insert_row_by_answered(std::vector<Json>& rows, Json row);
-// Merges two lists ordered by answered; on equal counts the rows of `first` come first.
-std::vector<Json> merge_rows_by_answered(std::vector<Json> first, std::vector<Json> second);
-// Orders the rows by answered, most first; equal counts keep their order.
-void sort_rows_by_answered(std::vector<Json>& rows);
+// Inserts `row` after every row with at least its count, keeping the list ordered: rows
+// inserted one by one end up ordered by answered, most first, equal counts in their order.
+void insert_row_by_answered(std::vector<JsonRef>& rows, JsonRef row);
 
 // Shorter text first, then by bytes: "9" < "10" < "100", "Z" < "AB".
 bool numeric_string_less(std::string_view a, std::string_view b);

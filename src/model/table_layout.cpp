@@ -30,15 +30,6 @@ std::size_t char_len(unsigned char lead) {
 }
 }  // namespace
 
-std::size_t measure_column_chars(const std::vector<Row>& rows, const std::optional<Row>& totals, std::size_t col,
-                                 std::size_t start) {
-  std::size_t m = start;
-  for (const Row& row : rows)
-    if (col < row.size()) m = std::max(m, utf8_length(row[col].text));
-  if (totals && col < totals->size()) m = std::max(m, utf8_length((*totals)[col].text));
-  return m;
-}
-
 std::vector<float> widths_of_chars(const std::vector<std::string>& headers, const std::vector<std::size_t>& chars,
                                    float first_col_width, bool heat) {
   std::vector<float> w(headers.size());
@@ -54,26 +45,26 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
 }
 
 namespace {
-// The widest cell of every column of a row, folded into `m`.
-void fold_row(std::vector<std::size_t>& m, const Row& row) {
-  for (std::size_t i = 1; i < row.size() && i < m.size(); ++i) m[i] = std::max(m[i], utf8_length(row[i].text));
+// The rows `selection` of `rows`, in its order.
+auto picked(std::span<const Row> rows, std::span<const std::uint32_t> selection) {
+  return selection | std::views::transform([rows](std::uint32_t i) -> const Row& { return rows[i]; });
+}
+
+// The widest cell of every column but the first over the rows `selection` of `rows` (every
+// row without one) and the totals row.
+std::vector<std::size_t> widest_cells(std::span<const Row> rows, const std::vector<std::uint32_t>* selection,
+                                      const std::optional<Row>& totals, std::size_t columns) {
+  std::vector<std::size_t> m(columns, 0);
+  for (std::size_t i = 1; i < columns; ++i)
+    m[i] = selection ? measure_column_chars(picked(rows, *selection), totals, i) : measure_column_chars(rows, totals, i);
+  return m;
 }
 }  // namespace
 
-std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
-                                 const std::optional<Row>& totals, float first_col_width, bool heat) {
-  // One pass over the rows for every column at once.
-  std::vector<std::size_t> m(headers.size(), 0);
-  for (const Row& row : rows) fold_row(m, row);
-  if (totals) fold_row(m, *totals);
-  return widths_of_chars(headers, m, first_col_width, heat);
-}
-
 std::vector<float> column_widths(const Table& t) {
-  std::vector<std::size_t> m(t.headers.size(), 0);
-  for_each_shown_row(t, [&](const Row& row) { fold_row(m, row); });
-  if (t.totals) fold_row(m, *t.totals);
-  return widths_of_chars(t.headers, m, t.first_col_width, t.heat);
+  const std::vector<std::uint32_t>* selection = t.selection ? &*t.selection : nullptr;
+  return widths_of_chars(t.headers, widest_cells(t.rows, selection, t.totals, t.headers.size()), t.first_col_width,
+                         t.heat);
 }
 
 RowMeasures measure_rows(const Table& t) {
@@ -93,27 +84,21 @@ RowMeasures measure_rows(const Table& t) {
 
 std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
                                  const std::vector<std::uint32_t>& selection, const RowMeasures& m) {
-  if (m.columns + 1 != shape.headers.size() || m.chars.size() != rows.size() * m.columns) {
-    std::vector<std::size_t> chars(shape.headers.size(), 0);
-    for (std::uint32_t r : selection) fold_row(chars, rows[r]);
-    if (shape.totals) fold_row(chars, *shape.totals);
-    return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);
-  }
+  if (m.columns + 1 != shape.headers.size() || m.chars.size() != rows.size() * m.columns)
+    return widths_of_chars(shape.headers, widest_cells(rows, &selection, shape.totals, shape.headers.size()),
+                           shape.first_col_width, shape.heat);
   std::vector<std::uint16_t> widest(m.columns, 0);
   for (std::uint32_t r : selection) {
     const std::uint16_t* c = m.chars.data() + r * m.columns;
     for (std::size_t i = 0; i < m.columns; ++i) widest[i] = std::max(widest[i], c[i]);
   }
   std::vector<std::size_t> chars(shape.headers.size(), 0);
-  for (std::size_t i = 0; i < m.columns; ++i) chars[i + 1] = widest[i];
-  // A text too long for its count is measured again, over the shown rows of that column.
-  for (std::size_t i = 1; i < chars.size(); ++i)
-    if (chars[i] == RowMeasures::kSaturated) {
-      chars[i] = 0;
-      for (std::uint32_t r : selection)
-        if (i < rows[r].size()) chars[i] = std::max(chars[i], utf8_length(rows[r][i].text));
-    }
-  if (shape.totals) fold_row(chars, *shape.totals);
+  for (std::size_t i = 1; i < chars.size(); ++i) {
+    const std::uint16_t counted = widest[i - 1];
+    // A text too long for its count is measured again, over the shown rows of that column.
+    chars[i] = counted == RowMeasures::kSaturated ? measure_column_chars(picked(rows, selection), shape.totals, i)
+                                                  : measure_column_chars(std::span<const Row>(), shape.totals, i, counted);
+  }
   return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);
 }
 

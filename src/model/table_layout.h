@@ -3,31 +3,39 @@
 // colours, cell alignment and colours, link hover texts, table numbering across table
 // groups, the hidden-title rule, block spacing and the KPI card's geometry.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/rgb.h"
+#include "base/text_helpers.h"
 #include "model/row_measures.h"
 #include "model/view_model.h"
 
-// The largest character count of column `col` over the rows and then the totals row,
-// starting from `start`.
-std::size_t measure_column_chars(const std::vector<Row>& rows, const std::optional<Row>& totals, std::size_t col,
-                                 std::size_t start = 0);
+// The largest character count of column `col` over the rows (any range of them: a table's
+// rows or a choice of them) and then the totals row, starting from `start`.
+template <std::ranges::input_range Rows>
+std::size_t measure_column_chars(Rows&& rows, const std::optional<Row>& totals, std::size_t col,
+                                 std::size_t start = 0) {
+  std::size_t m = start;
+  for (const Row& row : rows)
+    if (col < row.size()) m = std::max(m, utf8_length(row[col].text));
+  if (totals && col < totals->size()) m = std::max(m, utf8_length((*totals)[col].text));
+  return m;
+}
 
-// Every column's width in points: column 0 the first-column width; column i the larger of
-// its widest cell and 9/10 of its header (in characters) times 8.2 plus 18, at least 40 in
-// a heat map and 58 elsewhere. One pass over the cells; no text is laid out.
-std::vector<float> column_widths(const std::vector<std::string>& headers, const std::vector<Row>& rows,
-                                 const std::optional<Row>& totals, float first_col_width, bool heat);
-// The same over the table's shown rows and its totals row.
+// Every column's width in points over the table's shown rows and its totals row: column 0
+// the first-column width; column i the larger of its widest cell and 9/10 of its header (in
+// characters) times 8.2 plus 18, at least 40 in a heat map and 58 elsewhere. No text is
+// laid out.
 std::vector<float> column_widths(const Table& t);
 // The widths for the widest cell of every column (in characters; column 0 is not read).
 std::vector<float> widths_of_chars(const std::vector<std::string>& headers, const std::vector<std::size_t>& chars,

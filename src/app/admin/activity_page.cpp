@@ -1,7 +1,5 @@
 #include "app/admin/activity_page.h"
 
-#include <algorithm>
-
 #include "app/admin/admin.h"
 #include "model/format.h"
 #include "model/report_texts.h"
@@ -43,7 +41,7 @@ Table activity_table(const Json* reply, std::string_view search) {
   Table t = new_table("activity", "Αρχείο ενεργειών", {"Ώρα", "Χρήστης", "IP", "Ενέργεια", "Λεπτομέρειες"});
   t.first_col_width = 140;
   t.call_list = true;
-  const std::string needle = lower_unicode(search);
+  const LoweredSearch needle(search);
   // Read in place: the log can be long and is built on every frame.
   const Json& items = reply ? as_list(member(*reply, "items")) : as_list(Json());
   for (const auto& item : items) {
@@ -56,10 +54,7 @@ Table activity_table(const Json* reply, std::string_view search) {
     action.bad = code == "login_failed";
     row.push_back(std::move(action));
     row.push_back(text_cell(activity_detail(code, json_text(member(item, "detail")))));
-    bool keep = needle.empty() || std::any_of(row.begin(), row.end(), [&](const Cell& c) {
-                  return lower_unicode(c.text).find(needle) != std::string::npos;
-                });
-    if (keep) t.rows.push_back(std::move(row));
+    if (row_matches(row, needle)) t.rows.push_back(std::move(row));
   }
   return t;
 }

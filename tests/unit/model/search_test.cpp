@@ -60,3 +60,23 @@ TEST(FilterRows, KeepsMatchesInOrder) {
   EXPECT_EQ(filter_rows(rows, "").size(), 3u);
   EXPECT_TRUE(filter_rows(rows, "ζ").empty());
 }
+
+// A search text with a zero byte is looked for cell by cell: the zero bytes that end the
+// texts of the prepared buffer never take part in a match, within a row or across rows.
+TEST(FindRows, NeedleWithZeroByteStaysInsideOneCell) {
+  using namespace std::string_literals;
+  auto row = [](std::initializer_list<std::string> texts) {
+    Row r;
+    for (const std::string& t : texts) r.push_back(text_cell(t));
+    return r;
+  };
+  const std::vector<Row> rows{row({"ab", "c"}), row({"Cd"}), row({"xB\0Cy"s})};
+  const RowTexts any = make_row_texts(rows, RowSearch::AnyCell);
+  using Found = std::vector<std::uint32_t>;
+  EXPECT_EQ(find_rows(any, rows, search_needle(RowSearch::AnyCell, "B\0C"s)), (Found{2}));
+  EXPECT_EQ(find_rows(any, rows, search_needle(RowSearch::AnyCell, "b\0c"s), {0, 1}), (Found{}));
+  const RowTexts first = make_row_texts(rows, RowSearch::FirstCellExact);
+  EXPECT_EQ(find_rows(first, rows, "b\0C"s), (Found{}));  // "ab" and the next row's "Cd"
+  EXPECT_EQ(find_rows(first, rows, "B\0C"s), (Found{2}));
+  EXPECT_EQ(find_rows(first, rows, "b\0c"s), (Found{}));  // the first cell is matched exactly
+}

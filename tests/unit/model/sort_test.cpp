@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "compact_reply.h"
 #include "model/sort.h"
 #include "test_literals.h"
 
@@ -176,36 +177,25 @@ TEST(CellBefore, StrictWeakOrderOverMixedCells) {
 }
 
 TEST(RowsByAnswered, MostFirstStableNonNumbersAsZero) {
-  std::vector<Json> rows{Json::parse(R"({"id":"a","answered":3})"), Json::parse(R"({"id":"b","answered":"7"})"),
-                         Json::parse(R"({"id":"c"})"), Json::parse(R"({"id":"d","answered":3.5})"),
-                         Json::parse(R"({"id":"e","answered":3})"), Json::parse("[1]"),
-                         Json::parse(R"({"id":"f","answered":-2})"), Json::parse(R"({"id":"g","answered":18446744073709551615})")};
-  auto ids = [](const std::vector<Json>& v) {
+  const CompactJson doc = compact(Json::parse(R"([{"id":"a","answered":3}, {"id":"b","answered":"7"}, {"id":"c"},
+      {"id":"d","answered":3.5}, {"id":"e","answered":3}, [1], {"id":"f","answered":-2},
+      {"id":"g","answered":18446744073709551615}])"));
+  auto ids = [](const std::vector<JsonRef>& v) {
     std::string s;
-    for (const auto& r : v) s += r.is_object() ? text(r, "id") : std::string("[]");
+    for (JsonRef r : v) s += r.is_object() ? text(r, "id") : std::string("[]");
     return s;
   };
-  const std::string expected = "gdaebc[]f";
-
-  auto sorted = rows;
-  sort_rows_by_answered(sorted);
-  EXPECT_EQ(ids(sorted), expected);
-
-  std::vector<Json> inserted;
-  for (const auto& r : rows) insert_row_by_answered(inserted, r);
-  EXPECT_EQ(ids(inserted), expected);
-
-  std::vector<Json> left(rows.begin(), rows.begin() + 4), right(rows.begin() + 4, rows.end());
-  sort_rows_by_answered(left);
-  sort_rows_by_answered(right);
-  EXPECT_EQ(ids(merge_rows_by_answered(left, right)), expected);
+  std::vector<JsonRef> inserted;
+  for (JsonRef r : doc.root()) insert_row_by_answered(inserted, r);
+  EXPECT_EQ(ids(inserted), "gdaebc[]f");
 }
 
 TEST(RowsByAnswered, NaNCountGoesLast) {
-  std::vector<Json> rows{Json{{"answered", kNaN}}, Json{{"answered", 1}}, Json{{"answered", 0}}};
-  sort_rows_by_answered(rows);
-  EXPECT_EQ(answered_key(rows[0]), 1);
-  EXPECT_TRUE(std::isnan(answered_key(rows[2])));
+  std::vector<double> counts{kNaN, 1, 0};
+  std::stable_sort(counts.begin(), counts.end(), answered_count_before);
+  EXPECT_EQ(counts[0], 1);
+  EXPECT_EQ(counts[1], 0);
+  EXPECT_TRUE(std::isnan(counts[2]));
 }
 
 TEST(NumericStringLess, LengthThenBytes) {

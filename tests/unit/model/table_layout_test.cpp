@@ -54,6 +54,34 @@ TEST(ColumnWidths, CheckValues) {
   EXPECT_EQ(measure_column_chars(d.rows, std::nullopt, 1, 50), 50u);
 }
 
+// The widths of a choice of rows, from the rows' kept counts (and from the texts when the
+// counts are another table's), a text too long for its count measured from the text
+// itself; the totals row counts in every column.
+TEST(ColumnWidths, OfChosenRowsFromCountsAndLongTexts) {
+  const std::string huge(70000, 'x');  // beyond what a count holds
+  Table t = table_of({"x", "Α", "Β"}, {{cell("a"), cell(huge), cell("12")},
+                                      {cell("b"), cell("12345678"), cell("1234567890")},
+                                      {cell("c"), cell("1"), cell("1")}});
+  t.totals = Row{cell("Σύνολο"), cell("123456"), cell("12345")};
+  const RowMeasures counts = measure_rows(t);
+  struct Case {
+    std::vector<std::uint32_t> selection;
+    std::size_t a, b;  // the widest cells of the two columns
+  };
+  const Case cases[] = {{{0, 1, 2}, 70000, 10}, {{1, 2}, 8, 10}, {{2}, 6, 5}, {{}, 6, 5}, {{0}, 70000, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection.size());
+    const std::vector<float> w = column_widths(t, t.rows, c.selection, counts);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_FLOAT_EQ(w[1], static_cast<float>(static_cast<double>(c.a) * 8.2 + 18));
+    EXPECT_FLOAT_EQ(w[2], static_cast<float>(static_cast<double>(c.b) * 8.2 + 18));
+    EXPECT_EQ(column_widths(t, t.rows, c.selection, RowMeasures{}), w);
+    Table shown = t;
+    shown.selection = c.selection;
+    EXPECT_EQ(column_widths(shown), w);
+  }
+}
+
 TEST(ColumnWidths, CallListHeightAtMost560) {
   EXPECT_FLOAT_EQ(call_list_height(3), 26 + 3 * 22.0f);
   EXPECT_FLOAT_EQ(call_list_height(100000), 560.0f);
