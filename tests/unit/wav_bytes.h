@@ -1,8 +1,13 @@
 // Building WAVE files byte by byte for tests: chunks with any size field, fmt bodies of
-// every kind, and a few sounds with known samples.
+// every kind, and a few sounds with known samples; and sox, the reader and writer the
+// decoded samples are checked against.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +15,27 @@
 namespace wav_bytes {
 
 using Bytes = std::vector<unsigned char>;
+
+// A file's bytes; none when it cannot be read.
+inline Bytes read_file_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+#ifdef _WIN32
+inline constexpr const char* kNoSox = "sox runs on Linux only";
+#else
+inline constexpr const char* kNoSox = "sox is not installed (scripts/setup installs it)";
+#endif
+
+inline bool sox_present() {
+#ifdef _WIN32
+  return false;  // Wine starts no Linux programs
+#else
+  static const bool ok = std::system("sox --version >/dev/null 2>&1") == 0;
+  return ok;
+#endif
+}
 
 inline void put16(Bytes& b, std::uint32_t v) {
   b.push_back(static_cast<unsigned char>(v & 0xFF));

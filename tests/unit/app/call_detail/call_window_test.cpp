@@ -341,8 +341,7 @@ TEST_F(CallWindow, SavingTheRecording) {
   ASSERT_EQ(asked[0].filters.size(), 1u);
   EXPECT_EQ(asked[0].filters[0].name, "Ήχος");
   EXPECT_EQ(asked[0].filters[0].extensions, (std::vector<std::string>{"wav", "mp3"}));
-  std::ifstream in(out, std::ios::binary);
-  EXPECT_EQ(std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), {}), bytes);
+  EXPECT_EQ(read_file_bytes(out), bytes);
   EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(out));
 
   // Cancelled: nothing; a path that cannot be written: the report error line.

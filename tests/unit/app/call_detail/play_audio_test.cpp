@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -51,8 +49,7 @@ std::string failure_of(std::variant<AudioPlayer, std::string> r) {
 }
 
 std::vector<float> read_floats(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  Bytes bytes((std::istreambuf_iterator<char>(in)), {});
+  const Bytes bytes = read_file_bytes(p);
   std::vector<float> out(bytes.size() / 4);
   if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 4);
   return out;
@@ -163,20 +160,6 @@ TEST_F(Audio, TheDeviceGetsTheSamplesOfTheSound) {
 }
 
 namespace {
-bool have_sox() {
-#ifdef _WIN32
-  return false;  // Wine starts no Linux programs
-#else
-  static const bool ok = std::system("sox --version >/dev/null 2>&1") == 0;
-  return ok;
-#endif
-}
-
-Bytes read_audio_bytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), {});
-}
-
 // The period, in frames, of a tone around `level`: a straight line fitted through the
 // times (interpolated between frames) at which it rises through that level.
 double period_of(const std::vector<float>& v, std::size_t from, std::size_t to, float level) {
@@ -202,7 +185,7 @@ double period_of(const std::vector<float>& v, std::size_t from, std::size_t to, 
 // reaches the device, none more, the tone is at its own frequency, and the samples are
 // what sox's own resampler makes of the file.
 TEST_F(Audio, EveryFrameReachesTheDeviceAtEveryRate) {
-  if (!have_sox()) GTEST_SKIP() << "sox is not installed (scripts/setup installs it)";
+  if (!sox_present()) GTEST_SKIP() << kNoSox;
   use_driver("disk");
   test_env::set("SDL_DISKAUDIODELAY", "1");
   TempDir dir;
@@ -217,7 +200,7 @@ TEST_F(Audio, EveryFrameReachesTheDeviceAtEveryRate) {
     ASSERT_EQ(std::system(make.c_str()), 0) << make;
     std::string resample = "sox -D '" + wav.string() + "' -t raw -e floating-point -b 32 -r 48000 '" + ref.string() + "'";
     ASSERT_EQ(std::system(resample.c_str()), 0) << resample;
-    Bytes file = read_audio_bytes(wav);
+    Bytes file = read_file_bytes(wav);
     const std::uint64_t frames = (file.size() - 44) / 2;
     const std::uint64_t due = (frames * 48000 + static_cast<std::uint64_t>(rate) - 1) / static_cast<std::uint64_t>(rate);
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -26,27 +25,7 @@ const std::string kMalformed = "The stream contained malformed data and could no
 const std::string kLimit = "A default or user-defined limit was reached while decoding or demuxing the stream: ";
 const std::string kNoStreams = "No streams were found by the decoder.";
 
-#ifdef _WIN32
-const char* const kNoSox = "sox runs on Linux only";
-#else
-const char* const kNoSox = "sox is not installed (scripts/setup installs it)";
-#endif
-
-bool sox_present() {
-#ifdef _WIN32
-  return false;  // Wine starts no Linux programs
-#else
-  static const bool ok = std::system("sox --version >/dev/null 2>&1") == 0;
-  return ok;
-#endif
-}
-
 using test_env::TempDir;
-
-Bytes read_wav_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // Frames [0, frames) read a few frames at a time, unevenly, as a device would pull them.
 std::vector<float> read_all(const PcmSource& s) {
@@ -130,7 +109,7 @@ TEST(WavDecoder, ReadsWhatSoxWrites) {
     std::string back = "sox -D '" + wav.string() + "' -t raw -e floating-point -b 32 '" + raw.string() + "'";
     ASSERT_EQ(std::system(back.c_str()), 0) << back;
 
-    Bytes bytes = read_wav_file(wav);
+    Bytes bytes = read_file_bytes(wav);
     ASSERT_GT(bytes.size(), 44u);
     auto sound = decoded(bytes);
     ASSERT_TRUE(sound);
@@ -142,7 +121,7 @@ TEST(WavDecoder, ReadsWhatSoxWrites) {
     ASSERT_EQ(sound->frame_count(), static_cast<std::uint64_t>(kFrames));
 
     std::vector<float> ours = read_all(*sound);
-    Bytes sox_bytes = read_wav_file(raw);
+    Bytes sox_bytes = read_file_bytes(raw);
     ASSERT_EQ(sox_bytes.size(), ours.size() * 4);
     double worst_signal = 0, worst_sox = 0;
     for (int f = 0; f < kFrames; ++f)
@@ -168,7 +147,7 @@ TEST(WavDecoder, AnMp3IsNotRecognised) {
   fs::path mp3 = dir.path / "x.mp3";
   std::string make = "sox -D -r 44100 -c 1 -n '" + mp3.string() + "' synth 0.2 sine 440 2>/dev/null";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "this sox writes no MP3 (libsox-fmt-mp3)";
-  Bytes bytes = read_wav_file(mp3);
+  Bytes bytes = read_file_bytes(mp3);
   ASSERT_GT(bytes.size(), 100u);
   EXPECT_EQ(decode_failure(bytes), kUnrecognised);
 }
@@ -304,7 +283,7 @@ TEST(WavDecoder, RecordingsFfmpegStreamedOrCutShort) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     fs::path path = fs::path(ORVANTA_TESTS_DIR) / "fixtures" / "recordings" / c.file;
-    Bytes bytes = read_wav_file(path);
+    Bytes bytes = read_file_bytes(path);
     ASSERT_GT(bytes.size(), 100u);
     auto sound = decoded(bytes);
     ASSERT_TRUE(sound);
@@ -332,7 +311,7 @@ TEST(WavDecoder, RecordingsFfmpegStreamedOrCutShort) {
     fs::path raw = dir.path / "x.f32";
     std::string back = "sox -D '" + path.string() + "' -t raw -e floating-point -b 32 '" + raw.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(back.c_str()), 0) << back;
-    Bytes sox_bytes = read_wav_file(raw);
+    Bytes sox_bytes = read_file_bytes(raw);
     ASSERT_EQ(sox_bytes.size(), ours.size() * 4);
     double worst = 0;
     for (std::size_t i = 0; i < ours.size(); ++i) {
