@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "app/export/export_actions.h"
+
 void poll_worker_results(App& app) {
   while (auto msg = app.result_receiver.try_recv()) {
     settle_worker_message(app, msg->payload);
@@ -19,6 +21,7 @@ void poll_worker_results(App& app) {
           else if constexpr (std::is_same_v<T, LiveLoaded>) apply_live_loaded(app, m);
           else if constexpr (std::is_same_v<T, LiveActionDone>) apply_live_action_done(app, m);
           else if constexpr (std::is_same_v<T, MailDone>) apply_mail_done(app, m);
+          else if (m.for_mail) continue_report_mail(app, m);
           else apply_excel_done(app, m);
         },
         msg->payload);
@@ -37,7 +40,13 @@ void settle_worker_message(App& app, const WorkerPayload& msg) {
         } else if constexpr (std::is_same_v<T, MailDone>) {
           app.mail.mail_busy = false;
         } else if constexpr (std::is_same_v<T, ExcelDone>) {
-          app.mail.excel_busy = false;
+          if (!m.for_mail) {
+            app.mail.excel_busy = false;
+          } else if (!app.mail.pending_mail || app.mail.pending_mail->session != app.session.session) {
+            // The mail of an earlier session is not sent: that user's report is gone.
+            app.mail.mail_busy = false;
+            app.mail.pending_mail.reset();
+          }
         } else if constexpr (std::is_same_v<T, AdminSaved>) {
           if (app.admin.writes_in_flight > 0) --app.admin.writes_in_flight;
         } else if constexpr (std::is_same_v<T, LiveLoaded>) {

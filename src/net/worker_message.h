@@ -65,10 +65,12 @@ struct MailDone {
   std::string text;
 };
 
-// A workbook saved where the user chose: its path, and the writer's error if it failed.
+// A workbook written: its path, and the writer's error if it failed. `for_mail`: the
+// attachment of the mail being prepared, not a file the user chose.
 struct ExcelDone {
   std::filesystem::path path;
   std::optional<std::string> error;
+  bool for_mail = false;
 };
 
 using WorkerPayload = std::variant<LoginDone, ReportDone, PdfDone, CallDetailDone, RecordingDone, AdminLoaded,

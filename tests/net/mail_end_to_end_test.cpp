@@ -1,5 +1,6 @@
 // Report to mail against the stand-in companion server: a summary report is fetched and
-// built, the mail composed with its workbook, the worker downloads the PDF and, with no
+// built, the mail composed, its workbook written by its own worker and attached from its
+// result, the mail worker downloads the PDF and, with no
 // Outlook on this system, writes the unsent message into the private folder and hands it
 // to the opener (faked at the process boundary). Python's email package reads it back.
 #include <gtest/gtest.h>
@@ -67,27 +68,37 @@ TEST(MailEndToEnd, ReportMailWithPdfAndWorkbook) {
   in.pdf_offered = true;
   in.has_client = true;
   in.pdf = in.excel = true;
+  in.workbook = workbook_source(view);
   in.folder = make_attachment_folder();
   ASSERT_EQ(in.folder.path, roots.root / "runtime" / "orvanta") << in.folder.error;
 
   bool busy = false;
   std::string error;
-  auto req = begin_report_mail(in, busy, error);
-  ASSERT_TRUE(req) << error;
+  auto composed = begin_report_mail(in, busy, error);
+  ASSERT_TRUE(composed && composed->workbook) << error;
   EXPECT_TRUE(busy);
 
   auto [tx, rx] = make_channel<WorkerMessage>();
   nettest::WakeCounter wakes;
-  start_mail_report(JobContext{api, tx, wakes.waker(), 5}, *req);
+  const JobContext ctx{api, tx, wakes.waker(), 5};
+  MailState state{busy, false, PendingMail{composed->request, 5}};
+  start_excel_save(ctx, std::move(*composed->workbook));
+  auto written = rx.recv_for(30s);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->session, 5u);
+  auto req = attach_mail_workbook(std::get<ExcelDone>(written->payload), state, error);
+  ASSERT_TRUE(req) << error;
+  EXPECT_TRUE(state.mail_busy);
+  start_mail_report(ctx, *req);
   auto msg = rx.recv_for(30s);
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->session, 5u);
-  EXPECT_FALSE(rx.recv_for(200ms));  // exactly one result
-  EXPECT_EQ(*wakes.count, 1);
+  EXPECT_FALSE(rx.recv_for(200ms));  // exactly one result each
+  EXPECT_EQ(*wakes.count, 2);
   auto& done = std::get<MailDone>(msg->payload);
   std::string status;
-  apply_mail_done(done, busy, error, status);
-  EXPECT_FALSE(busy);
+  apply_mail_done(done, state.mail_busy, error, status);
+  EXPECT_FALSE(state.mail_busy);
   EXPECT_EQ(error, "");
   EXPECT_EQ(status, verdict_rule(ScriptVerdict::NotFound).text);
 
@@ -165,8 +176,10 @@ TEST(MailEndToEnd, AMissingFolderFailsWhereThePdfIsWritten) {
   in.folder = AttachmentFolder{{}, "/run/user/1000/orvanta: Permission denied"};
   bool busy = false;
   std::string error, status;
-  auto req = begin_report_mail(in, busy, error);
-  ASSERT_TRUE(req) << error;
+  auto composed = begin_report_mail(in, busy, error);
+  ASSERT_TRUE(composed) << error;
+  EXPECT_FALSE(composed->workbook);
+  const MailRequest* req = &composed->request;
   const auto cwd_before = std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator());
   MailDone done = mail_report_thread(api.get(), *req);
   apply_mail_done(done, busy, error, status);

@@ -1,5 +1,6 @@
-// The workbook save: the file the user chose is written on its own thread, from the view
-// as it was shown at the click, and one ExcelDone comes back; how it is applied.
+// The workbook writes: the file the user chose, or a mail's attachment, is written on its
+// own thread from the view as it was shown at the click, and one ExcelDone comes back; how
+// a saved file's is applied.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@ struct ExcelJob {
   std::string title;
   std::string period;
   std::filesystem::path path;
+  XlsxOptions options;
+  bool for_mail = false;  // comes back in the ExcelDone
 };
 
 // The write itself, blocking.
@@ -23,6 +26,6 @@ ExcelDone write_excel_job(const ExcelJob& job);
 // thread that cannot start sends a failed ExcelDone at once.
 void start_excel_save(JobContext ctx, ExcelJob job);
 
-// An ExcelDone: `excel_busy` cleared; a failure to the error line as "Excel: {}", a
-// success opens the file and says so on the status line.
+// An ExcelDone of a saved file: `excel_busy` cleared; a failure to the error line as
+// "Excel: {}", a success opens the file and says so on the status line.
 void apply_excel_done(const ExcelDone& m, bool& excel_busy, std::string& report_error, std::string& status_line);

@@ -16,6 +16,24 @@ Date first_day_of(const LoadedReport& loaded, const ReportCriteria& c) {
   if (auto d = parse_date(text(loaded.request, "from"))) return *d;
   return period_range(c.period, c.from, c.to).first;
 }
+
+// The tables of the view on screen as they are shown now, held for a worker.
+WorkbookSource shown_workbook(const ReportState& r) {
+  WorkbookSource source;
+  const std::shared_ptr<KeptPage>& page = r.view.page();
+  if (!page) return source;
+  if (page->indexed) {
+    // The rows of an indexed page never change; what is shown of them is copied.
+    source = workbook_source(page->view);
+    source.keep = page;
+  } else {
+    // Plain blocks are sorted in place: the worker gets its own copy.
+    auto copy = std::make_shared<const std::vector<ViewBlock>>(page->view);
+    source = workbook_source(*copy);
+    source.keep = copy;
+  }
+  return source;
+}
 }  // namespace
 
 void export_excel(App& app) {
@@ -24,18 +42,7 @@ void export_excel(App& app) {
   if (!loaded || app.mail.excel_busy) return;
   auto path = platform::ask_for_file({true, excel_file_name(app.page, r.criteria, local_today()), {{"Excel", {"xlsx"}}}});
   if (!path) return;
-  ExcelJob job{{}, std::string(page_title(loaded->page)), loaded->period_text, *path};
-  const std::shared_ptr<KeptPage>& page = r.view.page();
-  if (page->indexed) {
-    // The rows of an indexed page never change; what is shown of them is copied.
-    job.source = workbook_source(page->view);
-    job.source.keep = page;
-  } else {
-    // Plain blocks are sorted in place: the worker gets its own copy.
-    auto copy = std::make_shared<const std::vector<ViewBlock>>(page->view);
-    job.source = workbook_source(*copy);
-    job.source.keep = copy;
-  }
+  ExcelJob job{shown_workbook(r), std::string(page_title(loaded->page)), loaded->period_text, *path};
   app.mail.excel_busy = true;
   start_excel_save(job_context(app), std::move(job));
 }
@@ -54,6 +61,7 @@ ReportMailInputs report_mail_inputs(const App& app, bool pdf, bool excel) {
   in.has_client = app.session.api != nullptr;
   in.pdf = pdf;
   in.excel = excel;
+  if (excel) in.workbook = shown_workbook(r);
   return in;
 }
 
@@ -62,7 +70,19 @@ void mail_report(App& app, bool pdf, bool excel) {
   if (!report_on_screen(r, app.page) || app.mail.mail_busy) return;
   ReportMailInputs in = report_mail_inputs(app, pdf, excel);
   in.folder = make_attachment_folder();
-  if (auto req = begin_report_mail(in, app.mail.mail_busy, r.report_error)) start_mail_report(job_context(app), *req);
+  auto composed = begin_report_mail(std::move(in), app.mail.mail_busy, r.report_error);
+  if (!composed) return;
+  if (!composed->workbook) {
+    start_mail_report(job_context(app), std::move(composed->request));
+    return;
+  }
+  // The mail starts from the workbook's ExcelDone (continue_report_mail).
+  app.mail.pending_mail = PendingMail{std::move(composed->request), app.session.session};
+  start_excel_save(job_context(app), std::move(*composed->workbook));
+}
+
+void continue_report_mail(App& app, const ExcelDone& m) {
+  if (auto req = attach_mail_workbook(m, app.mail, app.reports.report_error)) start_mail_report(job_context(app), std::move(*req));
 }
 
 void apply_feature_action(App& app, ExportAction& action) {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "app/export/eml_message.h"
-#include "app/export/xlsx_workbook.h"
 #include "platform/platform.h"
 
 namespace {
@@ -137,9 +137,10 @@ std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::s
   return folder / std::filesystem::path(std::u8string(leaf.begin(), leaf.end()));
 }
 
-std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in) {
+std::variant<ComposedMail, MailStartError> compose_report_mail(ReportMailInputs in) {
   const std::string name = mail_name(in);
-  MailRequest req;
+  ComposedMail composed;
+  MailRequest& req = composed.request;
   req.base = mail_base_path(in.folder.path, mail_file_stem(name), in.from);
   // Without a folder nothing is written anywhere else (a relative path would land in the
   // working folder): every write fails with the folder's error.
@@ -153,27 +154,37 @@ std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailIn
     std::filesystem::path xlsx = req.base;
     xlsx += ".xlsx";
     if (!req.folder_error.empty()) return MailStartError{"Excel: " + req.folder_error};
-    XlsxOptions options;
-    options.owner_only = true;
-    if (auto err = write_report_xlsx(in.view ? *in.view : std::vector<ViewBlock>{}, name, in.period_text, xlsx, options))
-      return MailStartError{"Excel: " + *err};
-    req.attachments.push_back(xlsx);
+    // A big report takes seconds to write: a worker does it, and the mail waits for it.
+    ExcelJob job{std::move(in.workbook), name, in.period_text, xlsx, {}, true};
+    job.options.owner_only = true;
+    composed.workbook = std::move(job);
   }
-  if (in.pdf && in.pdf_offered && in.has_client && in.report_request) req.pdf_body = *in.report_request;
-  return req;
+  if (in.pdf && in.pdf_offered && in.has_client && in.report_request) req.pdf_body = std::move(*in.report_request);
+  return composed;
 }
 
-std::optional<MailRequest> begin_report_mail(const ReportMailInputs& in, bool& mail_busy, std::string& report_error) {
+std::optional<ComposedMail> begin_report_mail(ReportMailInputs in, bool& mail_busy, std::string& report_error) {
   if (!in.view || mail_busy) return std::nullopt;
   mail_busy = true;
   report_error.clear();
-  auto composed = compose_report_mail(in);
+  auto composed = compose_report_mail(std::move(in));
   if (auto* err = std::get_if<MailStartError>(&composed)) {
     mail_busy = false;
     report_error = std::move(err->text);
     return std::nullopt;
   }
-  return std::move(std::get<MailRequest>(composed));
+  return std::move(std::get<ComposedMail>(composed));
+}
+
+std::optional<MailRequest> attach_mail_workbook(const ExcelDone& m, MailState& mail, std::string& report_error) {
+  std::optional<PendingMail> pending = std::exchange(mail.pending_mail, std::nullopt);
+  if (!pending || m.error) {
+    mail.mail_busy = false;
+    if (m.error) report_error = "Excel: " + *m.error;
+    return std::nullopt;
+  }
+  pending->request.attachments.push_back(m.path);
+  return std::move(pending->request);
 }
 
 void apply_mail_done(const MailDone& m, bool& mail_busy, std::string& report_error, std::string& status_line) {

@@ -1,6 +1,7 @@
 // Composing one report mail on the interface thread: the subject, the HTML body with the
-// report's key figures, the attachment names, the workbook attachment and the job for the
-// mail worker; and how the worker's result is applied. No drawing here.
+// report's key figures, the attachment names, the job for the workbook attachment and the
+// job for the mail worker; how the written workbook and the worker's result are applied.
+// No drawing here.
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "net/worker_message.h"
+#include "app/export/excel_worker.h"
 #include "app/export/mail_request.h"
+#include "app/export/mail_state.h"
 #include "base/text_helpers.h"
 #include "base/json_read.h"
 #include "model/view_model.h"
@@ -44,6 +47,7 @@ struct ReportMailInputs {
   bool has_client = false;                       // a server client exists
   bool pdf = false;                              // the chosen attachments
   bool excel = false;
+  WorkbookSource workbook;                       // the tables as shown at the click, held; read when excel
   AttachmentFolder folder;                       // make_attachment_folder()
 };
 
@@ -64,15 +68,26 @@ std::filesystem::path mail_base_path(const std::filesystem::path& folder, std::s
 struct MailStartError {
   std::string text;
 };
-// The job, with the workbook already written when chosen; or why it cannot start
-// ("Excel: {}" when the workbook could not be written, which without a folder is the
-// folder's error). Needs a view.
-std::variant<MailRequest, MailStartError> compose_report_mail(const ReportMailInputs& in);
+// One mail composed: the job for the mail worker and, when the workbook is chosen, its
+// write (start_excel_save), which runs first; the workbook joins the attachments once it
+// is written (attach_mail_workbook).
+struct ComposedMail {
+  MailRequest request;
+  std::optional<ExcelJob> workbook;
+};
+// The mail, with nothing written yet; or why it cannot start ("Excel: {}" with the
+// folder's error when the workbook is chosen and there is no folder). Needs a view.
+std::variant<ComposedMail, MailStartError> compose_report_mail(ReportMailInputs in);
 
 // The menu's action over the state it touches: nothing without a view or while a mail
-// runs; otherwise sets `mail_busy`, clears the error line and composes. Returns the job to
-// hand to start_mail_report; on a failure `mail_busy` is cleared and the error line set.
-std::optional<MailRequest> begin_report_mail(const ReportMailInputs& in, bool& mail_busy, std::string& report_error);
+// runs; otherwise sets `mail_busy`, clears the error line and composes. On a failure
+// `mail_busy` is cleared and the error line set.
+std::optional<ComposedMail> begin_report_mail(ReportMailInputs in, bool& mail_busy, std::string& report_error);
+
+// The ExcelDone of the mail's workbook, for the mail waiting in `mail.pending_mail`
+// (taken): on a failure `mail_busy` cleared, "Excel: {}" on the error line and nothing to
+// start; otherwise the mail with the workbook attached, for start_mail_report.
+std::optional<MailRequest> attach_mail_workbook(const ExcelDone& m, MailState& mail, std::string& report_error);
 
 // A MailDone: `mail_busy` cleared; a failure to the error line as "Outlook: {}", a success
 // to the status line. The other line is left as it was.

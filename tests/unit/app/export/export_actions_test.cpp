@@ -1,6 +1,7 @@
 // The toolbar's file flows: the downloaded PDF (a real PDF or an error, a plain proposed
 // name, written beside and renamed, opened on that exact path), the Excel export of the
-// report on screen, and the mail's inputs taken from the loaded report.
+// report on screen, the mail's inputs taken from the loaded report, and the mail's
+// workbook written on a worker before the mail starts.
 #include <gtest/gtest.h>
 
 #include "compact_reply.h"
@@ -9,7 +10,9 @@
 #include <fstream>
 
 #include "app/dispatch.h"
+#include "app/export/base64.h"
 #include "app/export/export_actions.h"
+#include "app/export/outlook_script.h"
 #include "app/reports/report_run.h"
 #include "app/reports/toolbar.h"
 #include "fake_processes.h"
@@ -74,6 +77,57 @@ bool finish_excel_save(App& app) {
     poll_worker_results(app);
   }
   return true;
+}
+
+// The attachment folder of a mail under the test's own folder, as the platform finds it;
+// the variables it changes are given back their values.
+struct MailFolderUnder {
+  std::filesystem::path path;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  void set(const char* name, const std::filesystem::path& value) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    test_env::set(name, value);
+  }
+  explicit MailFolderUnder(const std::filesystem::path& dir) {
+#ifdef _WIN32
+    std::filesystem::create_directories(dir / "tmp");
+    set("TMP", dir / "tmp");
+    set("TEMP", dir / "tmp");
+#else
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    set("XDG_RUNTIME_DIR", dir / "runtime");
+#endif
+    path = make_attachment_folder().path;
+  }
+  ~MailFolderUnder() {
+    for (const auto& [name, old] : saved) {
+      if (old)
+        test_env::set(name.c_str(), *old);
+      else
+        test_env::unset(name.c_str());
+    }
+  }
+};
+
+// Takes over results as the frames do until the mail is over; the results seen, in order:
+// "workbook" (the mail's ExcelDone), "mail" (its MailDone), "other", or "none" when the
+// mail never ended.
+std::vector<std::string> finish_mail(App& app) {
+  std::vector<std::string> seen;
+  while (app.mail.mail_busy) {
+    auto m = app.result_receiver.recv_for(std::chrono::seconds(120));
+    if (!m) {
+      seen.push_back("none");
+      break;
+    }
+    const auto* book = std::get_if<ExcelDone>(&m->payload);
+    seen.push_back(book && book->for_mail ? "workbook" : std::holds_alternative<MailDone>(m->payload) ? "mail" : "other");
+    app.result_sender.send(std::move(*m));
+    poll_worker_results(app);
+  }
+  return seen;
 }
 }  // namespace
 
@@ -281,4 +335,95 @@ TEST(MailExport, DescribesTheLoadedReport) {
   mail_report(*t, false, true);
   EXPECT_FALSE(t->mail.mail_busy);
   EXPECT_FALSE(t->result_receiver.try_recv());
+}
+
+TEST(MailExport, TheWorkbookIsWrittenOnAWorkerFromTheViewAsClicked) {
+  TestApp t;
+  MailFolderUnder folder(t.dir);
+  ASSERT_FALSE(folder.path.empty());
+  FakeProcesses processes;  // no Outlook: the unsent message, opened by the default program
+  ReportState& r = t->reports;
+  t->page = Page::Summary;
+  t->session.meta = Json::object();
+  r.loaded_report = LoadedReport{share_reply(compact(Json::object())), Page::Summary, "Δευτέρα 03/03/2025",
+                                 Json::parse(R"({"from":"2025-03-03","to":"2025-03-03","type":"summary"})")};
+  r.view = small_view();
+  t->status_line = "πριν";
+  auto in_folder = [&](const char* leaf) { return folder.path / platform::path_from_utf8(leaf); };
+  const std::filesystem::path book = in_folder("Σύνοψη_2025-03-03.xlsx");
+
+  mail_report(*t, false, true);
+  // Composed and handed over, nothing written on this thread: the mail waits for its
+  // workbook with the menu disabled.
+  EXPECT_TRUE(t->mail.mail_busy);
+  ASSERT_TRUE(t->mail.pending_mail);
+  EXPECT_TRUE(t->mail.pending_mail->request.attachments.empty());
+  EXPECT_EQ(t->mail.pending_mail->request.subject, "Σύνοψη · Δευτέρα 03/03/2025");
+  EXPECT_EQ(r.report_error, "");
+  EXPECT_FALSE(t->mail.excel_busy) << "the Excel button's own save is not taken";
+  // A second send while it is prepared is refused.
+  mail_report(*t, false, true);
+  // The page's view is replaced meanwhile: the attachment is still the view of the click.
+  r.view = std::vector<ViewBlock>{};
+  EXPECT_EQ(finish_mail(*t), (std::vector<std::string>{"workbook", "mail"}));
+  r.view = small_view();
+  EXPECT_FALSE(t->mail.pending_mail);
+  EXPECT_EQ(r.report_error, "");
+  EXPECT_EQ(t->status_line, verdict_rule(ScriptVerdict::NotFound).text);
+  auto started = processes.started();
+  ASSERT_EQ(started.size(), 1u) << "one message opened";
+  EXPECT_EQ(FakeProcesses::opened_document(started[0]), in_folder("Σύνοψη_2025-03-03.eml"));
+  ASSERT_TRUE(std::filesystem::is_regular_file(book));
+  if (peer::kAvailable) {  // read by readers of their own
+    Json sheets = list(peer::read_with("xlsx_read.py", book), "sheets");
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(text(sheets[0], "name"), "Ανά ημέρα");
+    std::string subtitle, first_day;
+    for (const Json& c : list(sheets[0], "cells")) {
+      if (int_num(c, "r") == 2 && int_num(c, "c") == 1) subtitle = text(c, "v");
+      if (int_num(c, "r") == 5 && int_num(c, "c") == 1) first_day = text(c, "v");
+    }
+    EXPECT_EQ(subtitle, "Σύνοψη · Δευτέρα 03/03/2025");
+    EXPECT_EQ(first_day, "Δευ 14/12");
+    Json eml = peer::read_with("eml_read.py", in_folder("Σύνοψη_2025-03-03.eml"));
+    const Json& parts = list(eml, "parts");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(text(parts[1], "filename"), "Σύνοψη_2025-03-03.xlsx");
+    EXPECT_EQ(text(parts[1], "base64"), encode_base64(read_file(book))) << "the workbook written is the one sent";
+  }
+
+  // The workbook cannot be written (a folder holds its name): "Excel: {}" and no mail
+  // worker; the status line keeps its text.
+  std::filesystem::remove(book);
+  std::filesystem::create_directory(book);
+  t->status_line = "πριν";
+  mail_report(*t, false, true);
+  EXPECT_EQ(finish_mail(*t), std::vector<std::string>{"workbook"});
+  EXPECT_EQ(r.report_error.rfind("Excel: ", 0), 0u) << r.report_error;
+  EXPECT_GT(r.report_error.size(), std::string("Excel: ").size());
+  EXPECT_FALSE(t->mail.mail_busy);
+  EXPECT_EQ(t->status_line, "πριν");
+  EXPECT_EQ(processes.started().size(), 1u) << "nothing opened";
+  std::filesystem::remove(book);
+
+  // No thread for the write: the same line at once, and the next send is taken again.
+  r.report_error.clear();
+  refuse_worker_threads_for_tests(true);
+  mail_report(*t, false, true);
+  refuse_worker_threads_for_tests(false);
+  EXPECT_EQ(finish_mail(*t), std::vector<std::string>{"workbook"});
+  EXPECT_EQ(r.report_error.rfind("Excel: ", 0), 0u) << r.report_error;
+  EXPECT_FALSE(t->mail.mail_busy);
+
+  // The session ends while the workbook is written: that user's mail is not sent, and the
+  // menu is usable again.
+  r.report_error.clear();
+  mail_report(*t, false, true);
+  ASSERT_TRUE(t->mail.mail_busy);
+  t->session.session += 1;
+  EXPECT_EQ(finish_mail(*t), std::vector<std::string>{"workbook"});
+  EXPECT_FALSE(t->mail.mail_busy);
+  EXPECT_FALSE(t->mail.pending_mail);
+  EXPECT_EQ(r.report_error, "");
+  EXPECT_EQ(processes.started().size(), 1u);
 }

@@ -1,6 +1,9 @@
 // Composing a report mail: subject, HTML body, file names, the attachments chosen, the
-// workbook attachment, the busy flag and the result applied.
+// workbook attachment written after composing, the busy flag and the results applied.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "app/export/report_mail.h"
 #include "model/table_helpers.h"
@@ -35,7 +38,19 @@ ReportMailInputs inputs(const std::vector<ViewBlock>& view, const Folder& folder
   in.period_text = kPeriod;
   in.from = std::chrono::year{2025} / std::chrono::March / std::chrono::day{3};
   in.folder = AttachmentFolder{folder.path, ""};
+  in.workbook = workbook_source(view);
   return in;
+}
+
+// The mail as the worker gets it: the workbook, when chosen, written as its own worker
+// does and attached from its ExcelDone.
+MailRequest with_workbook(ComposedMail composed) {
+  if (!composed.workbook) return std::move(composed.request);
+  MailState state{true, false, PendingMail{std::move(composed.request), 0}};
+  std::string error;
+  auto req = attach_mail_workbook(write_excel_job(*composed.workbook), state, error);
+  EXPECT_EQ(error, "");
+  return req ? std::move(*req) : MailRequest{};
 }
 
 std::filesystem::path in_folder(const Folder& f, const std::string& leaf) {
@@ -87,8 +102,16 @@ TEST(ReportMail, SubjectBodyAndAttachmentNames) {
     in.page_title = c.page;
     in.excel = true;
     auto composed = compose_report_mail(in);
-    ASSERT_TRUE(std::holds_alternative<MailRequest>(composed)) << std::get<MailStartError>(composed).text;
-    const MailRequest& req = std::get<MailRequest>(composed);
+    ASSERT_TRUE(std::holds_alternative<ComposedMail>(composed)) << std::get<MailStartError>(composed).text;
+    ComposedMail& mail = std::get<ComposedMail>(composed);
+    // Composing writes nothing: the workbook is a job of its own, for a worker.
+    ASSERT_TRUE(mail.workbook);
+    EXPECT_TRUE(mail.workbook->for_mail);
+    EXPECT_TRUE(mail.workbook->options.owner_only);
+    EXPECT_EQ(mail.workbook->path, in_folder(folder, c.leaf + ".xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(mail.workbook->path));
+    EXPECT_TRUE(mail.request.attachments.empty());
+    const MailRequest req = with_workbook(std::move(mail));
     EXPECT_EQ(req.subject, c.subject);
     EXPECT_EQ(req.base, in_folder(folder, c.leaf));
     ASSERT_EQ(req.attachments.size(), 1u);
@@ -124,9 +147,16 @@ TEST(ReportMail, TheWorkbookDescribesTheReportOnScreen) {
   in.custom_title = "Μηνιαία/Πωλήσεις 2025";
   in.excel = true;
   auto composed = compose_report_mail(in);
-  ASSERT_TRUE(std::holds_alternative<MailRequest>(composed));
+  ASSERT_TRUE(std::holds_alternative<ComposedMail>(composed));
+  const MailRequest req = with_workbook(std::move(std::get<ComposedMail>(composed)));
+  ASSERT_EQ(req.attachments.size(), 1u);
+#ifndef _WIN32
+  struct stat st {};
+  ASSERT_EQ(::stat(req.attachments[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "an attachment is this user's alone";
+#endif
   SKIP_WITHOUT_PEER();
-  Json book = peer::read_with("xlsx_read.py", std::get<MailRequest>(composed).attachments.at(0));
+  Json book = peer::read_with("xlsx_read.py", req.attachments.at(0));
   ASSERT_EQ(list(book, "sheets").size(), 1u);
   const Json& sheet = list(book, "sheets")[0];
   EXPECT_EQ(text(sheet, "name"), "Ανά τμήμα");
@@ -162,8 +192,8 @@ TEST(ReportMail, WhichAttachments) {
     in.has_client = c.client;
     if (c.request) in.report_request = loaded;
     auto composed = compose_report_mail(in);
-    ASSERT_TRUE(std::holds_alternative<MailRequest>(composed)) << c.what;
-    const MailRequest& req = std::get<MailRequest>(composed);
+    ASSERT_TRUE(std::holds_alternative<ComposedMail>(composed)) << c.what;
+    const MailRequest req = with_workbook(std::move(std::get<ComposedMail>(composed)));
     EXPECT_EQ(req.pdf_body.has_value(), c.pdf_job) << c.what;
     if (req.pdf_body) {
       EXPECT_EQ(*req.pdf_body, loaded) << c.what;  // the request of the report on screen
@@ -191,12 +221,22 @@ TEST(ReportMail, BeginAndApply) {
   EXPECT_TRUE(busy);
   EXPECT_EQ(error, "");
   EXPECT_FALSE(begin_report_mail(in, busy, error));  // one mail at a time
+  ASSERT_TRUE(req->workbook);
+  EXPECT_FALSE(std::filesystem::exists(req->workbook->path)) << "composing writes nothing";
 
+  // A folder that cannot be written into: the mail starts, its workbook's write fails on
+  // the worker, and its ExcelDone ends the mail with "Excel: {}" and no mail worker.
   busy = false;
   ReportMailInputs unwritable = in;
   unwritable.folder.path = folder.path / "missing";
-  EXPECT_FALSE(begin_report_mail(unwritable, busy, error));
+  auto doomed = begin_report_mail(unwritable, busy, error);
+  ASSERT_TRUE(doomed && doomed->workbook);
+  EXPECT_TRUE(busy);
+  MailState state{busy, false, PendingMail{std::move(doomed->request), 0}};
+  EXPECT_FALSE(attach_mail_workbook(write_excel_job(*doomed->workbook), state, error));
+  busy = state.mail_busy;
   EXPECT_FALSE(busy);
+  EXPECT_FALSE(state.pending_mail);
   EXPECT_EQ(error.rfind("Excel: ", 0), 0u);
   EXPECT_GT(error.size(), 7u);
 
@@ -214,12 +254,13 @@ TEST(ReportMail, BeginAndApply) {
   ASSERT_TRUE(pdf_only);
   EXPECT_TRUE(busy);
   EXPECT_EQ(error, "");
-  EXPECT_TRUE(pdf_only->pdf_body);
-  EXPECT_TRUE(pdf_only->attachments.empty());
-  EXPECT_EQ(pdf_only->folder_error, "/tmp/x: Permission denied");
-  EXPECT_TRUE(pdf_only->base.is_relative() && !pdf_only->base.has_parent_path()) << "no folder is made up";
+  EXPECT_FALSE(pdf_only->workbook);
+  EXPECT_TRUE(pdf_only->request.pdf_body);
+  EXPECT_TRUE(pdf_only->request.attachments.empty());
+  EXPECT_EQ(pdf_only->request.folder_error, "/tmp/x: Permission denied");
+  EXPECT_TRUE(pdf_only->request.base.is_relative() && !pdf_only->request.base.has_parent_path()) << "no folder is made up";
   busy = false;
-  EXPECT_EQ(begin_report_mail(in, busy, error)->folder_error, "") << "a folder that exists";
+  EXPECT_EQ(begin_report_mail(in, busy, error)->request.folder_error, "") << "a folder that exists";
   busy = false;
 
   struct Case {
@@ -237,5 +278,40 @@ TEST(ReportMail, BeginAndApply) {
     EXPECT_FALSE(b);
     EXPECT_EQ(e, c.error);
     EXPECT_EQ(s, c.status);
+  }
+}
+
+TEST(ReportMail, TheWrittenWorkbookStartsTheMail) {
+  const std::filesystem::path book = "/run/user/1000/orvanta/Σύνοψη_2025-03-03.xlsx";
+  struct Case {
+    const char* what;
+    bool pending;
+    std::optional<std::string> error;
+    bool starts;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"written", true, std::nullopt, true, "πριν"},
+      {"not written", true, "No space left on device", false, "Excel: No space left on device"},
+      {"no mail waits for it", false, std::nullopt, false, "πριν"},
+  };
+  for (const Case& c : cases) {
+    MailState state;
+    state.mail_busy = true;
+    if (c.pending) {
+      MailRequest waiting;
+      waiting.subject = "Σύνοψη";
+      state.pending_mail = PendingMail{waiting, 3};
+    }
+    std::string line = "πριν";
+    auto req = attach_mail_workbook(ExcelDone{book, c.error, true}, state, line);
+    EXPECT_EQ(req.has_value(), c.starts) << c.what;
+    EXPECT_EQ(state.mail_busy, c.starts) << c.what << ": busy until the mail worker's own result";
+    EXPECT_FALSE(state.pending_mail) << c.what;
+    EXPECT_EQ(line, c.line) << c.what;
+    if (req) {
+      EXPECT_EQ(req->subject, "Σύνοψη");
+      EXPECT_EQ(req->attachments, std::vector<std::filesystem::path>{book});
+    }
   }
 }
