@@ -1,7 +1,8 @@
 // The report toolbar's downloads against the stand-in companion server, without a window:
 // the PDF is asked for with the criteria as they are at the click (a period chosen since
 // the run counts), checked, saved where the user chose and opened; the workbook keeps the
-// shown report's page and period.
+// shown report's page and period, and the mail's workbook, like the saved one, the rows in
+// their order at the click.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "app/actions.h"
 #include "app/app.h"
 #include "app/dispatch.h"
+#include "app/export/outlook_script.h"
 #include "app/export/xlsx_workbook.h"
 #include "app/reports/report_run.h"
 #include "app/session/login.h"
@@ -127,5 +129,40 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
       if (int_num(c, "r") == 2 && int_num(c, "c") == 1) {
         EXPECT_EQ(text(c, "v"), "Σύνοψη · " + shown_period);
       }
+
+  // The mail with the workbook: the page is sorted again while its attachment is written,
+  // and the attachment has the rows in their order at the mail's click.
+  const std::filesystem::path runtime = folder.dir / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  auto shown_order = [&] {
+    std::vector<std::string> order;
+    for (std::size_t i = 0; i < shown_row_count(*tables[sorted]); ++i) order.push_back(shown_row(*tables[sorted], i)[0].text);
+    return order;
+  };
+  const std::vector<std::string> order_at_mail = shown_order();
+  Actions mail{ExportAction{act::MailReport{false, true}}};
+  apply_actions(*app, mail);
+  EXPECT_TRUE(app->mail.mail_busy);
+  EXPECT_TRUE(app->mail.pending_mail) << "the mail waits for its workbook";
+  ViewPatch again = sort_patch(page->index, state, keys, sorted, 0);
+  apply_patch(page->view, page->index, again);
+  EXPECT_NE(shown_order(), order_at_mail);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->mail.mail_busy; }));
+  ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(app->reports.report_error, "");
+  EXPECT_EQ(app->status_line, verdict_rule(ScriptVerdict::NotFound).text);
+  const std::string leaf = "Σύνοψη_" + text(app->reports.loaded_report->request, "from") + ".xlsx";
+  Json attached = peer::read_with("xlsx_read.py", runtime / "orvanta" / platform::path_from_utf8(leaf));
+  ASSERT_TRUE(attached.is_object());
+  ASSERT_GT(list(attached, "sheets").size(), sorted);
+  std::vector<std::string> mailed(order_at_mail.size());
+  for (const Json& c : list(list(attached, "sheets").at(sorted), "cells")) {
+    const auto r = int_num(c, "r");
+    if (int_num(c, "c") == 1 && r >= 5 && r < 5 + static_cast<std::int64_t>(mailed.size()))
+      mailed[static_cast<std::size_t>(r - 5)] = text(c, "v");
+  }
+  EXPECT_EQ(mailed, order_at_mail);
   platform::set_file_dialog_for_tests({});
 }
