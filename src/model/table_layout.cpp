@@ -45,10 +45,25 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
 }
 
 namespace {
-// The rows `selection` of `rows`, in its order.
-auto picked(std::span<const Row> rows, std::span<const std::uint32_t> selection) {
-  return selection | std::views::transform([rows](std::uint32_t i) -> const Row& { return rows[i]; });
-}
+// The rows `selection` of `rows`, in its order (by hand: clang 14 cannot build the standard
+// library's range views).
+struct PickedRows {
+  struct Iter {
+    const Row* rows;
+    const std::uint32_t* at;
+    const Row& operator*() const { return rows[*at]; }
+    Iter& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator!=(const Iter& o) const { return at != o.at; }
+  };
+  std::span<const Row> rows;
+  std::span<const std::uint32_t> selection;
+  Iter begin() const { return {rows.data(), selection.data()}; }
+  Iter end() const { return {rows.data(), selection.data() + selection.size()}; }
+};
+PickedRows picked(std::span<const Row> rows, std::span<const std::uint32_t> selection) { return {rows, selection}; }
 
 // The widest cell of every column but the first over the rows `selection` of `rows` (every
 // row without one) and the totals row.

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,7 +21,7 @@
 
 // The largest character count of column `col` over the rows (any range of them: a table's
 // rows or a choice of them) and then the totals row, starting from `start`.
-template <std::ranges::input_range Rows>
+template <typename Rows>
 std::size_t measure_column_chars(Rows&& rows, const std::optional<Row>& totals, std::size_t col,
                                  std::size_t start = 0) {
   std::size_t m = start;
