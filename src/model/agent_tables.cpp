@@ -26,7 +26,7 @@ Table build_per_agent_table(JsonRef reply) {
   for (JsonRef r : list(reply, "per_agent")) {
     double answered = num(r, "answered"), offered = num(r, "offered");
     if (answered == 0.0 && offered == 0.0) continue;
-    Cell lost = count_cell(num(r, "rna_lost"));
+    NewCell lost = count_cell(num(r, "rna_lost"));
     lost.bad = lost.value > 0.0;
     t.rows.push_back({text_cell(extension_label(r, "agent")), count_cell(answered), percent_cell(answered, base),
                       count_cell(offered), percent_cell(answered, offered), count_cell(num(r, "rang_no_answer")),
@@ -57,7 +57,7 @@ std::optional<Table> workload_table(JsonRef rows, std::string_view id_key, std::
     sto += to;
   }
   if (t.rows.empty() || so == 0.0) return std::nullopt;
-  t.totals = Row{text_cell("Σύνολο"), count_cell(sa),  duration_cell(sti),      count_cell(so),
+  t.totals = NewRow{text_cell("Σύνολο"), count_cell(sa),  duration_cell(sti),      count_cell(so),
                  count_cell(soa),     duration_cell(sto), duration_cell(sti + sto)};
   sort_table_by_column(t, 6);
   return t;

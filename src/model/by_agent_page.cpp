@@ -29,7 +29,10 @@ void trim_hours(Table& t) {
   if (active.empty()) return;
   const std::vector<std::size_t> kept = collect_kept_columns(active.front(), active.back(), n);
   t.headers = select_header_columns(kept, t.headers);
-  for (auto& row : t.rows) row = select_row_columns(kept, row);
+  TableRows trimmed;
+  trimmed.reserve(t.rows.size());
+  for (const Row& row : t.rows) trimmed.push_back(select_row_columns(kept, row));
+  t.rows = std::move(trimmed);
   if (t.totals) t.totals = select_totals_columns(kept, *t.totals);
 }
 }  // namespace
@@ -58,7 +61,7 @@ Table build_agent_matrix_table(JsonRef reply, std::string id, std::string title,
 
   std::vector<double> totals(columns.size(), 0.0);
   for (JsonRef r : rows) {
-    Row row;
+    NewRow row;
     row.reserve(columns.size() + 2);
     row.push_back(text_cell(join_dash(member(r, "agent"), member(r, "name"))));
     JsonRef cells = member(r, row_key);

@@ -13,9 +13,9 @@
 
 namespace {
 // Share of unanswered calls; "·" when the department had no calls.
-Cell unanswered_share_cell(double un, double n) {
+NewCell unanswered_share_cell(double un, double n) {
   if (n <= 0.0) return text_cell("·");
-  Cell c = percent_cell(un, n);
+  NewCell c = percent_cell(un, n);
   c.bad = un / n >= 0.2;
   return c;
 }
@@ -54,7 +54,7 @@ std::vector<ViewBlock> build_by_queue_page(JsonRef reply) {
   std::vector<double> day_totals(days.size(), 0.0);
   for (const auto& [id, name] : queues) {
     const std::string label = label_with_name(id, queues);
-    Row crow{text_cell(label)}, srow{text_cell(label)};
+    NewRow crow{text_cell(label)}, srow{text_cell(label)};
     crow.reserve(days.size() + 2);
     srow.reserve(days.size() + 2);
     JsonRef per_day = obj(queue_day, id);
@@ -84,7 +84,7 @@ std::vector<ViewBlock> build_by_queue_page(JsonRef reply) {
   Table answers = new_table("queue_agent", "Ποιος απάντησε σε κάθε τμήμα", std::move(agent_headers));
   answers.heat = true;
   for (const auto& [id, name] : queues) {
-    Row row{text_cell(label_with_name(id, queues))};
+    NewRow row{text_cell(label_with_name(id, queues))};
     row.reserve(exts.size() + 2);
     JsonRef per_ext = obj(queue_agent, id);
     double sum = 0.0;

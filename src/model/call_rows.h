@@ -15,25 +15,25 @@
 
 // Cells shared by every call list.
 // The call time of "t" (format_call_time) linked to the call by "linkedid", empty id included.
-Cell call_time_cell(JsonRef record);
+NewCell call_time_cell(JsonRef record);
 // Seconds as m:ss or h:mm:ss; value the JSON number unrounded (0 for anything else).
-Cell duration_cell(JsonRef v);
-Cell duration_cell(const Json& v);
+NewCell duration_cell(JsonRef v);
+NewCell duration_cell(const Json& v);
 // fmt_count of the JSON number, value the number, kind count.
-Cell count_cell(JsonRef v);
+NewCell count_cell(JsonRef v);
 // The display texts of an array's elements joined with ", "; "" for anything but an array.
 std::string list_text(JsonRef v);
 
 // Direct incoming calls: date, caller, DID, rang, answered by (or the result in red),
 // wait, talk, trunk, recording.
-std::vector<Row> build_direct_call_rows(JsonRef records);
+TableRows build_direct_call_rows(JsonRef records);
 // Outgoing calls: date, extension, number, result (red unless answered), talk, trunk, recording.
-std::vector<Row> build_outgoing_call_rows(JsonRef records);
+TableRows build_outgoing_call_rows(JsonRef records);
 
 // Ring-group calls: date, group, caller, rung, result, ring, talk, type, recording.
-std::vector<Row> build_rg_call_rows(JsonRef records);
+TableRows build_rg_call_rows(JsonRef records);
 // Callers with unanswered ring-group calls: caller, count, first, last, groups, afterwards.
-std::vector<Row> build_rg_missed_rows(JsonRef records);
+TableRows build_rg_missed_rows(JsonRef records);
 
 // Who ended an answered queue call ("end"), compared exactly.
 enum class HangupSide : std::uint8_t { Agent, Caller, Transfer, Unknown };
@@ -53,10 +53,10 @@ struct UnansweredTally {
 };
 
 // Answered queue calls: date, department, caller, answered by, wait, talk, ended by, recording.
-std::vector<Row> build_answered_call_rows(JsonRef records, const QueueNames& queue_names);
+TableRows build_answered_call_rows(JsonRef records, const QueueNames& queue_names);
 // Rings without answer: date, extension, department, caller, times rung, wait, outcome.
-std::vector<Row> build_lost_call_rows(JsonRef records, const QueueNames& queue_names);
+TableRows build_lost_call_rows(JsonRef records, const QueueNames& queue_names);
 // Unanswered queue calls: date, department, caller, wait, cause, rang, afterwards; counts
 // every record into `tally` (which the caller zeroes), before any search hides rows.
-std::vector<Row> build_unanswered_call_rows(JsonRef records, const QueueNames& queue_names,
+TableRows build_unanswered_call_rows(JsonRef records, const QueueNames& queue_names,
                                             UnansweredTally& tally);

@@ -5,18 +5,18 @@
 #include "model/report_texts.h"
 #include "model/table_helpers.h"
 
-Cell call_time_cell(JsonRef record) {
+NewCell call_time_cell(JsonRef record) {
   JsonRef t = member(record, "t");
   // A text is read in place: this runs once per call of a list on every search keystroke.
-  Cell c = t.is_string() ? format_call_time(t.str()) : format_call_time(json_text(t));
+  NewCell c = t.is_string() ? format_call_time(t.str()) : format_call_time(json_text(t));
   c.link = json_text(member(record, "linkedid"));
   return c;
 }
 
-Cell duration_cell(JsonRef v) { return duration_cell(as_num(v)); }
-Cell duration_cell(const Json& v) { return duration_cell(as_num(v)); }
+NewCell duration_cell(JsonRef v) { return duration_cell(as_num(v)); }
+NewCell duration_cell(const Json& v) { return duration_cell(as_num(v)); }
 
-Cell count_cell(JsonRef v) { return count_cell(as_num(v)); }
+NewCell count_cell(JsonRef v) { return count_cell(as_num(v)); }
 
 std::string list_text(JsonRef v) {
   std::string out;
@@ -31,21 +31,21 @@ std::string list_text(JsonRef v) {
 }
 
 namespace {
-Cell flagged_text(std::string text, bool bad) {
-  Cell c = text_cell(std::move(text));
+NewCell flagged_text(std::string text, bool bad) {
+  NewCell c = text_cell(std::move(text));
   c.bad = bad;
   return c;
 }
 }  // namespace
 
-std::vector<Row> build_direct_call_rows(JsonRef records) {
+TableRows build_direct_call_rows(JsonRef records) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 9);
   for (const auto& r : list) {
     const std::string d = json_text(member(r, "disposition"));
     const bool answered = d == "ANSWERED";
-    Row row;
+    NewRow row;
     row.reserve(9);
     row.push_back(call_time_cell(r));
     row.push_back(text_cell(caller_label(r, "caller")));
@@ -63,13 +63,13 @@ std::vector<Row> build_direct_call_rows(JsonRef records) {
   return rows;
 }
 
-std::vector<Row> build_outgoing_call_rows(JsonRef records) {
+TableRows build_outgoing_call_rows(JsonRef records) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 7);
   for (const auto& r : list) {
     const std::string d = json_text(member(r, "disposition"));
-    Row row;
+    NewRow row;
     row.reserve(7);
     row.push_back(call_time_cell(r));
     row.push_back(text_cell(join_dash(member(r, "ext"), member(r, "ext_name"))));

@@ -51,15 +51,15 @@ std::string_view exit_cause_label(ExitCause cause) {
 }
 
 namespace {
-Cell department_cell(JsonRef r, const QueueNames& queue_names) {
+NewCell department_cell(JsonRef r, const QueueNames& queue_names) {
   JsonRef q = member(r, "queue");
   if (q.is_string()) return text_cell(label_with_name(q.str(), queue_names));
   return text_cell(label_with_name(json_text(q), queue_names));
 }
 
-Cell lost_outcome_cell(JsonRef r) {
+NewCell lost_outcome_cell(JsonRef r) {
   if (flag(r, "lost")) {
-    Cell c = text_cell("✕ Χάθηκε");
+    NewCell c = text_cell("✕ Χάθηκε");
     c.bad = true;
     return c;
   }
@@ -67,38 +67,38 @@ Cell lost_outcome_cell(JsonRef r) {
 }
 
 // A callback wins over a later answer; the record is counted once, under what is shown.
-Cell afterwards_cell(JsonRef r, UnansweredTally& tally) {
+NewCell afterwards_cell(JsonRef r, UnansweredTally& tally) {
   JsonRef callback = member(r, "callback");
   if (!callback.is_null()) {
     ++tally.called_back;
     std::string text = "↻ Επανάκληση " + fmt_short_datetime(json_text(member(callback, "t"))) + " από " +
                        json_text(member(callback, "ext"));
     if (!flag(callback, "answered")) text += " (δεν απάντησε)";
-    Cell c = text_cell(std::move(text));
+    NewCell c = text_cell(std::move(text));
     c.good = true;
     return c;
   }
   JsonRef later = member(r, "later");
   if (!later.is_null()) {
     ++tally.answered_later;
-    Cell c = text_cell("✓ Ξανακάλεσε, απαντήθηκε " + fmt_short_datetime(json_text(member(later, "t"))) + " (" +
+    NewCell c = text_cell("✓ Ξανακάλεσε, απαντήθηκε " + fmt_short_datetime(json_text(member(later, "t"))) + " (" +
                        json_text(member(later, "agent")) + ")");
     c.good = true;
     return c;
   }
   ++tally.no_contact;
-  Cell c = text_cell("✕ Δεν απαντήθηκε");
+  NewCell c = text_cell("✕ Δεν απαντήθηκε");
   c.bad = true;
   return c;
 }
 }  // namespace
 
-std::vector<Row> build_answered_call_rows(JsonRef records, const QueueNames& queue_names) {
+TableRows build_answered_call_rows(JsonRef records, const QueueNames& queue_names) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 8);
   for (const auto& r : list) {
-    Row row;
+    NewRow row;
     row.reserve(8);
     row.push_back(call_time_cell(r));
     row.push_back(department_cell(r, queue_names));
@@ -113,12 +113,12 @@ std::vector<Row> build_answered_call_rows(JsonRef records, const QueueNames& que
   return rows;
 }
 
-std::vector<Row> build_lost_call_rows(JsonRef records, const QueueNames& queue_names) {
+TableRows build_lost_call_rows(JsonRef records, const QueueNames& queue_names) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 7);
   for (const auto& r : list) {
-    Row row;
+    NewRow row;
     row.reserve(7);
     row.push_back(call_time_cell(r));
     row.push_back(text_cell(join_dash(member(r, "agent"), member(r, "agent_name"))));
@@ -132,13 +132,13 @@ std::vector<Row> build_lost_call_rows(JsonRef records, const QueueNames& queue_n
   return rows;
 }
 
-std::vector<Row> build_unanswered_call_rows(JsonRef records, const QueueNames& queue_names,
+TableRows build_unanswered_call_rows(JsonRef records, const QueueNames& queue_names,
                                             UnansweredTally& tally) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 7);
   for (const auto& r : list) {
-    Row row;
+    NewRow row;
     row.reserve(7);
     row.push_back(call_time_cell(r));
     row.push_back(department_cell(r, queue_names));

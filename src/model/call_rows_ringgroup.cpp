@@ -12,15 +12,15 @@ std::string group_label(JsonRef r) {
   return g + " - " + json_text(member(r, "group_name"));
 }
 
-Cell rg_result_cell(JsonRef r) {
+NewCell rg_result_cell(JsonRef r) {
   if (!flag(r, "answered")) {
-    Cell c = text_cell("✕ Αναπάντητη");
+    NewCell c = text_cell("✕ Αναπάντητη");
     c.bad = true;
     return c;
   }
   std::string by = json_text(member(r, "answered_by"));
   if (flag(r, "mobile")) {
-    Cell c = text_cell("📱 Κινητό " + by);
+    NewCell c = text_cell("📱 Κινητό " + by);
     c.good = true;
     return c;
   }
@@ -28,32 +28,32 @@ Cell rg_result_cell(JsonRef r) {
 }
 
 // A callback wins over a later answer.
-Cell rg_status_cell(JsonRef r) {
+NewCell rg_status_cell(JsonRef r) {
   JsonRef callback = member(r, "callback");
   if (!callback.is_null()) {
-    Cell c = text_cell("↻ Επανάκληση " + fmt_short_datetime(json_text(member(callback, "t"))) + " από " +
+    NewCell c = text_cell("↻ Επανάκληση " + fmt_short_datetime(json_text(member(callback, "t"))) + " από " +
                        json_text(member(callback, "ext")));
     c.good = true;
     return c;
   }
   JsonRef later = member(r, "later");
   if (!later.is_null()) {
-    Cell c = text_cell("✓ Απαντήθηκε " + fmt_short_datetime(json_text(later)));
+    NewCell c = text_cell("✓ Απαντήθηκε " + fmt_short_datetime(json_text(later)));
     c.good = true;
     return c;
   }
-  Cell c = text_cell("✕ Δεν απαντήθηκε");
+  NewCell c = text_cell("✕ Δεν απαντήθηκε");
   c.bad = true;
   return c;
 }
 }  // namespace
 
-std::vector<Row> build_rg_call_rows(JsonRef records) {
+TableRows build_rg_call_rows(JsonRef records) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 9);
   for (const auto& r : list) {
-    Row row;
+    NewRow row;
     row.reserve(9);
     row.push_back(call_time_cell(r));
     row.push_back(text_cell(group_label(r)));
@@ -69,16 +69,16 @@ std::vector<Row> build_rg_call_rows(JsonRef records) {
   return rows;
 }
 
-std::vector<Row> build_rg_missed_rows(JsonRef records) {
+TableRows build_rg_missed_rows(JsonRef records) {
   JsonRef list = as_list(records);
-  std::vector<Row> rows;
-  rows.reserve(list.size());
+  TableRows rows;
+  rows.reserve(list.size(), list.size() * 6);
   for (const auto& r : list) {
     const std::string last_text = json_text(member(r, "last"));
     // The last call shows without its weekday but keeps the time value, so it sorts by time.
-    Cell last = format_call_time(last_text);
+    NewCell last = format_call_time(last_text);
     last.text = fmt_short_datetime(last_text);
-    Row row;
+    NewRow row;
     row.reserve(6);
     row.push_back(text_cell(caller_label(r, "caller")));
     row.push_back(count_cell(member(r, "count")));

@@ -79,7 +79,7 @@ std::vector<T> select_at(const std::vector<std::size_t>& kept, const std::vector
 }
 
 double cell_value(const Row& row, std::size_t i) { return i < row.size() ? row[i].value : 0.0; }
-std::string cell_text(const Row& row, std::size_t i) { return i < row.size() ? row[i].text : std::string(); }
+std::string cell_text(const Row& row, std::size_t i) { return i < row.size() ? std::string(row[i].text) : std::string(); }
 }  // namespace
 
 namespace {
@@ -220,7 +220,7 @@ std::vector<ColumnKey> collect_map_keys(const QueueNames& queue_names) {
   return out;
 }
 
-std::vector<std::size_t> collect_active_columns(const std::vector<Row>& rows, std::size_t start, std::size_t end) {
+std::vector<std::size_t> collect_active_columns(RowSpan rows, std::size_t start, std::size_t end) {
   std::vector<std::size_t> out;
   for (std::size_t c = start; c < end; ++c)
     if (std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return cell_value(r, c) > 0.0; })) out.push_back(c);
@@ -240,30 +240,30 @@ std::vector<std::string> select_header_columns(const std::vector<std::size_t>& k
                                                const std::vector<std::string>& headers) {
   return select_at(kept, headers);
 }
-Row select_row_columns(const std::vector<std::size_t>& kept, const Row& row) { return select_at(kept, row); }
-Row select_totals_columns(const std::vector<std::size_t>& kept, const Row& totals) { return select_at(kept, totals); }
+NewRow select_row_columns(const std::vector<std::size_t>& kept, Row row) { return select_at(kept, to_new_row(row)); }
+NewRow select_totals_columns(const std::vector<std::size_t>& kept, Row totals) { return select_at(kept, to_new_row(totals)); }
 
-std::vector<std::string> collect_answering_agents(const std::vector<Row>& rows) {
+std::vector<std::string> collect_answering_agents(RowSpan rows) {
   std::vector<std::string> out;
   for (const auto& r : rows)
     if (cell_value(r, 1) > 0.0) out.push_back(cell_text(r, 0));
   return out;
 }
 
-std::vector<double> collect_agent_answered(const std::vector<Row>& rows) {
+std::vector<double> collect_agent_answered(RowSpan rows) {
   std::vector<double> out;
   for (const auto& r : rows)
     if (cell_value(r, 1) > 0.0) out.push_back(cell_value(r, 1));
   return out;
 }
 
-std::vector<std::string> collect_first_column(const std::vector<Row>& rows) {
+std::vector<std::string> collect_first_column(RowSpan rows) {
   return map_rows(rows, [](const Row& r) { return cell_text(r, 0); });
 }
-std::vector<double> collect_wait_answered(const std::vector<Row>& rows) {
+std::vector<double> collect_wait_answered(RowSpan rows) {
   return map_rows(rows, [](const Row& r) { return cell_value(r, 1); });
 }
-std::vector<double> collect_wait_unanswered(const std::vector<Row>& rows) {
+std::vector<double> collect_wait_unanswered(RowSpan rows) {
   return map_rows(rows, [](const Row& r) { return cell_value(r, 2); });
 }
 

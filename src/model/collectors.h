@@ -90,20 +90,20 @@ std::vector<ColumnKey> collect_map_keys(const QueueNames& queue_names);
 // value above 0. The kept columns are 0, first..last and n - 1, where n is the header
 // COUNT (not the last index). The selects copy what sits at the kept indices; an index
 // beyond a row reads as an empty cell (rows are as wide as the headers, so never here).
-std::vector<std::size_t> collect_active_columns(const std::vector<Row>& rows, std::size_t start, std::size_t end);
+std::vector<std::size_t> collect_active_columns(RowSpan rows, std::size_t start, std::size_t end);
 std::vector<std::size_t> collect_kept_columns(std::size_t first, std::size_t last, std::size_t n);
 std::vector<std::string> select_header_columns(const std::vector<std::size_t>& kept,
                                                const std::vector<std::string>& headers);
-Row select_row_columns(const std::vector<std::size_t>& kept, const Row& row);
-Row select_totals_columns(const std::vector<std::size_t>& kept, const Row& totals);
+NewRow select_row_columns(const std::vector<std::size_t>& kept, Row row);
+NewRow select_totals_columns(const std::vector<std::size_t>& kept, Row totals);
 
 // Over table rows. The agents chart keeps only rows whose cell 1 is above 0; the wait
 // chart reads cell 0's text and the values of cells 1 and 2 of every row.
-std::vector<std::string> collect_answering_agents(const std::vector<Row>& rows);
-std::vector<double> collect_agent_answered(const std::vector<Row>& rows);
-std::vector<std::string> collect_first_column(const std::vector<Row>& rows);
-std::vector<double> collect_wait_answered(const std::vector<Row>& rows);
-std::vector<double> collect_wait_unanswered(const std::vector<Row>& rows);
+std::vector<std::string> collect_answering_agents(RowSpan rows);
+std::vector<double> collect_agent_answered(RowSpan rows);
+std::vector<std::string> collect_first_column(RowSpan rows);
+std::vector<double> collect_wait_answered(RowSpan rows);
+std::vector<double> collect_wait_unanswered(RowSpan rows);
 
 // The blocks of `list`, then `extra` when present, then `a` and `b`; all moved.
 std::vector<ViewBlock> collect_blocks(std::vector<ViewBlock> list, std::optional<ViewBlock> extra, ViewBlock a,

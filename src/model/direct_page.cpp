@@ -16,8 +16,8 @@ struct DirectExtFigures {
   double talk = 0.0;
 };
 
-Row summary_row(std::string label, double calls, double answered, double talk) {
-  Row row;
+NewRow summary_row(std::string label, double calls, double answered, double talk) {
+  NewRow row;
   row.reserve(5);
   row.push_back(text_cell(std::move(label)));
   row.push_back(count_cell(calls));

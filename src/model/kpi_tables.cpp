@@ -31,14 +31,14 @@ KpisBlock incoming_kpis(JsonRef kpis, std::int64_t threshold) {
   return block;
 }
 
-Row queue_kpi_row(std::string label, JsonRef kpi) {
+NewRow queue_kpi_row(std::string label, JsonRef kpi) {
   double n = num(kpi, "n"), ans = num(kpi, "ans"), un = num(kpi, "un");
-  Row row;
+  NewRow row;
   row.reserve(10);
   row.push_back(text_cell(std::move(label)));
   row.push_back(count_cell(n));
   row.push_back(count_cell(ans));
-  Cell unanswered = count_cell(un);
+  NewCell unanswered = count_cell(un);
   // A fifth or more of the calls lost is worth a red mark.
   unanswered.bad = n > 0.0 && un > 0.0 && un / n >= 0.2;
   row.push_back(std::move(unanswered));
@@ -96,8 +96,17 @@ Table per_queue_table(JsonRef reply) {
   Table t = comparison_table("per_queue", "Ανά τμήμα", "Τμήμα", collect_named_queue_rows(rows), kpis);
   t.headers.push_back("Αναμ. αναπάντ.");
   std::size_t n = std::min(rows.size(), t.rows.size());
-  for (std::size_t i = 0; i < n; ++i) t.rows[i].push_back(duration_cell(num(rows[i], "uw")));
-  t.totals->push_back(duration_cell(num(kpis, "uw")));
+  TableRows widened;
+  widened.reserve(t.rows.size());
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    NewRow row = to_new_row(t.rows[i]);
+    if (i < n) row.push_back(duration_cell(num(rows[i], "uw")));
+    widened.push_back(row);
+  }
+  t.rows = std::move(widened);
+  NewRow totals = to_new_row(*t.totals);
+  totals.push_back(duration_cell(num(kpis, "uw")));
+  t.totals = totals;
   return t;
 }
 

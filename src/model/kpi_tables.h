@@ -22,7 +22,7 @@ std::int64_t report_threshold(JsonRef reply);
 KpisBlock incoming_kpis(JsonRef kpis, std::int64_t threshold);
 
 // The ten comparison cells of one KPI object, `label` first.
-Row queue_kpi_row(std::string label, JsonRef kpi);
+NewRow queue_kpi_row(std::string label, JsonRef kpi);
 
 // Ten columns (`first_header`, then the fixed nine), one row per item (a label and its
 // KPI object; a null pointer reads as an empty object) in order, and the totals row

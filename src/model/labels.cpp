@@ -32,8 +32,8 @@ std::string_view label_disposition(std::string_view code) {
   return "Άλλο";
 }
 
-Cell recording_cell(JsonRef record) {
-  Cell c;
+NewCell recording_cell(JsonRef record) {
+  NewCell c;
   if (flag(record, "rec")) {
     c.text = "🔊";
     c.link = "rec:" + json_text(member(record, "linkedid"));

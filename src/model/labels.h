@@ -29,7 +29,7 @@ std::string label_with_name(std::string_view key, const QueueNames& names);
 std::string_view label_disposition(std::string_view code);
 
 // "🔊" linked to "rec:{linkedid}" when the record's "rec" is true; else an empty cell.
-Cell recording_cell(JsonRef record);
+NewCell recording_cell(JsonRef record);
 
 // Whether `page` shows a saved report of this type and view.
 bool page_is_kind(std::string_view type, std::optional<std::string_view> view, Page page);

@@ -19,13 +19,14 @@ ViewBlock build_list_count_note(std::int64_t shown, std::int64_t total) {
   return NoteBlock{list_count_text(shown, total), total};
 }
 
-Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
+Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, TableRows rows,
                        std::string_view search) {
   Table t = new_table(std::move(id), std::move(title), std::move(headers));
   t.first_col_width = 120.0f;
   t.call_list = true;
   t.search = RowSearch::AnyCell;
   t.rows = filter_rows(std::move(rows), search);
+  t.rows.shrink_to_fit();
   return t;
 }
 
@@ -56,7 +57,7 @@ std::vector<ViewBlock> build_unanswered_list_page(JsonRef reply, std::string_vie
   const QueueNames queues = queue_names_of(member(reply, "queues"));
   JsonRef calls = list(reply, "calls");
   UnansweredTally tally;
-  std::vector<Row> rows = build_unanswered_call_rows(calls, queues, tally);
+  TableRows rows = build_unanswered_call_rows(calls, queues, tally);
   std::vector<ViewBlock> blocks;
   blocks.reserve(3);
   blocks.push_back(incoming_kpis(member(reply, "kpis"), report_threshold(reply)));
@@ -79,9 +80,9 @@ std::vector<ViewBlock> build_lost_by_agent_page(JsonRef reply, std::string_view 
   sum.first_col_width = 230.0f;
   for (const auto& a : list(reply, "per_agent")) {
     const double lost = num(a, "lost");
-    Cell lost_cell = count_cell(lost);
+    NewCell lost_cell = count_cell(lost);
     lost_cell.bad = lost > 0.0;
-    sum.rows.push_back(Row{text_cell(join_dash(member(a, "agent"), member(a, "name"))), count_cell(num(a, "calls")),
+    sum.rows.push_back(NewRow{text_cell(join_dash(member(a, "agent"), member(a, "name"))), count_cell(num(a, "calls")),
                            std::move(lost_cell), count_cell(num(a, "rings"))});
   }
   JsonRef calls = list(reply, "calls");

@@ -18,7 +18,7 @@ std::string list_count_text(std::int64_t shown, std::int64_t total);
 
 // A call list: first-column width 120, the call-list flag, searched in every cell's
 // lower-case text, and only the rows that match the (trimmed) search.
-Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, std::vector<Row> rows,
+Table build_list_table(std::string id, std::string title, std::vector<std::string> headers, TableRows rows,
                        std::string_view search);
 
 // Appends the count note of `table` (its rows of `total` calls), marked as counting the

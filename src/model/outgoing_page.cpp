@@ -47,7 +47,7 @@ std::vector<ViewBlock> build_outgoing_page(JsonRef reply, std::string_view searc
   for (auto& [ext, f] : per_ext) {
     sa += f.answered;
     st += f.talk;
-    Row row;
+    NewRow row;
     row.reserve(7);
     row.push_back(text_cell(f.name.empty() ? ext : ext + " - " + f.name));
     row.push_back(count_cell(f.calls));
@@ -60,7 +60,7 @@ std::vector<ViewBlock> build_outgoing_page(JsonRef reply, std::string_view searc
   }
   sort_table_by_column(sum, 1);
   const double avg = average(st, sa);
-  sum.totals = Row{text_cell("Σύνολο"), count_cell(n),      count_cell(sa), percent_cell(sa, n),
+  sum.totals = NewRow{text_cell("Σύνολο"), count_cell(n),      count_cell(sa), percent_cell(sa, n),
                    duration_cell(st),   duration_cell(avg), text_cell("")};
 
   Table list_table = build_list_table(

@@ -16,7 +16,7 @@ Table pause_summary(JsonRef per_agent) {
   Table t = new_table("pause_sum", "Ανά εσωτερικό", {"Εσωτερικό", "Παύσεις", "Χρόνος σε παύση", "Συνδέσεις"});
   t.first_col_width = 230.0f;
   for (const auto& a : as_list(per_agent)) {
-    Row row;
+    NewRow row;
     row.reserve(4);
     row.push_back(text_cell(join_dash(member(a, "agent"), member(a, "name"))));
     row.push_back(count_cell(num(a, "pauses")));
@@ -27,8 +27,8 @@ Table pause_summary(JsonRef per_agent) {
   return t;
 }
 
-Row event_row(JsonRef e) {
-  Row row;
+NewRow event_row(JsonRef e) {
+  NewRow row;
   row.reserve(5);
   row.push_back(format_call_time(json_text(member(e, "t"))));
   // The blank stays even without a name, unlike the summary label.
@@ -57,7 +57,7 @@ std::vector<ViewBlock> build_agent_pauses_page(JsonRef reply, std::string_view s
   ev.call_list = true;
   ev.search = RowSearch::AnyCell;
   ev.note_when_page_empty = std::string(kEmptyNote);
-  std::vector<Row> rows;
+  TableRows rows;
   for (const auto& e : list(pauses, "events")) rows.push_back(event_row(e));
   ev.rows = filter_rows(std::move(rows), search);
 

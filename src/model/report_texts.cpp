@@ -59,8 +59,8 @@ std::int64_t read_default_service_level(const Json& meta) {
   return 20;
 }
 
-Cell format_call_time(std::string_view t) {
-  Cell c;
+NewCell format_call_time(std::string_view t) {
+  NewCell c;
   c.kind = CellKind::Timestamp;
   auto dt = parse_date_time(t, 'T');
   if (!dt) {

@@ -22,4 +22,4 @@ std::int64_t read_default_service_level(const Json& meta);
 // A call's start time "%Y-%m-%dT%H:%M:%S" as "Δευ 14/12 09:05" with the seconds since
 // 1970 (no zone conversion) as value; any other text unchanged with value 0. Kind
 // timestamp, no link, no flags.
-Cell format_call_time(std::string_view t);
+NewCell format_call_time(std::string_view t);

@@ -24,9 +24,9 @@ Table members_table(JsonRef members) {
   t.first_col_width = 230.0f;
   for (const auto& m : members) {
     const double rang = num(m, "rang"), answered = num(m, "answered"), missed = num(m, "missed");
-    Cell lost = count_cell(missed);
+    NewCell lost = count_cell(missed);
     lost.bad = missed > 0.0;
-    t.rows.push_back(Row{text_cell(join_dash(member(m, "ext"), member(m, "name"))), count_cell(rang),
+    t.rows.push_back(NewRow{text_cell(join_dash(member(m, "ext"), member(m, "name"))), count_cell(rang),
                          count_cell(answered), percent_cell(answered, rang), std::move(lost),
                          count_cell(num(m, "busy")), duration_cell(num(m, "talk"))});
   }
@@ -43,7 +43,7 @@ Table member_group_map(JsonRef members, JsonRef groups) {
   t.heat = true;
   t.first_col_width = 230.0f;
   for (const auto& m : members) {
-    Row row{text_cell(join_dash(member(m, "ext"), member(m, "name")))};
+    NewRow row{text_cell(join_dash(member(m, "ext"), member(m, "name")))};
     row.reserve(keys.size() + 2);
     JsonRef per_group = member(m, "groups");
     double sum = 0.0;

@@ -27,11 +27,11 @@ ViewBlock rg_kpis(JsonRef kpis, std::int64_t threshold) {
   }};
 }
 
-Row rg_kpi_row(std::string label, JsonRef kpis) {
+NewRow rg_kpi_row(std::string label, JsonRef kpis) {
   const double n = num(kpis, "n"), ans = num(kpis, "ans"), un = num(kpis, "un");
-  Cell unanswered = count_cell(un);
+  NewCell unanswered = count_cell(un);
   unanswered.bad = n > 0.0 && un / n >= 0.2;
-  return Row{text_cell(std::move(label)),
+  return NewRow{text_cell(std::move(label)),
              count_cell(n),
              count_cell(ans),
              std::move(unanswered),

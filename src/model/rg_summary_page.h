@@ -13,6 +13,6 @@ ViewBlock rg_kpis(JsonRef kpis, std::int64_t threshold);
 
 // Label, calls, answered, unanswered (red from a fifth), % answered, on the mobile,
 // average and longest ringing, average and total talk.
-Row rg_kpi_row(std::string label, JsonRef kpis);
+NewRow rg_kpi_row(std::string label, JsonRef kpis);
 
 std::vector<ViewBlock> build_ring_groups_page(JsonRef reply);

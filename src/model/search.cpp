@@ -73,14 +73,23 @@ bool row_matches(const Row& row, const LoweredSearch& search) {
                      [&](const Cell& c) { return lower_unicode(c.text).find(q) != std::string::npos; });
 }
 
-std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search) {
-  if (search.empty()) return rows;
-  const LoweredSearch q(search);
-  std::erase_if(rows, [&](const Row& r) { return !row_matches(r, q); });
-  return rows;
+bool row_matches(const NewRow& row, const LoweredSearch& search) {
+  const std::string& q = search.text();
+  if (q.empty()) return true;
+  return std::any_of(row.begin(), row.end(),
+                     [&](const NewCell& c) { return lower_unicode(c.text).find(q) != std::string::npos; });
 }
 
-RowTexts make_row_texts(const std::vector<Row>& rows, RowSearch mode) {
+TableRows filter_rows(TableRows rows, std::string_view search) {
+  if (search.empty()) return rows;
+  const LoweredSearch q(search);
+  TableRows kept;
+  for (const Row& r : rows)
+    if (row_matches(r, q)) kept.push_back(r);
+  return kept;
+}
+
+RowTexts make_row_texts(RowSpan rows, RowSearch mode) {
   RowTexts t;
   t.mode = mode;
   t.starts.reserve(rows.size() + 1);
@@ -109,7 +118,7 @@ std::string search_needle(RowSearch mode, std::string_view search) {
   return mode == RowSearch::AnyCell ? lower_unicode(search) : std::string(search);
 }
 
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle,
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, RowSpan rows, std::string_view needle,
                                      const std::vector<std::uint32_t>& candidates) {
   if (needle.empty()) return candidates;
   std::vector<std::uint32_t> out;
@@ -133,7 +142,7 @@ std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row>
   return out;
 }
 
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle) {
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, RowSpan rows, std::string_view needle) {
   const std::size_t n = texts.rows();
   std::vector<std::uint32_t> out;
   if (needle.empty() || needle.find('\0') != std::string_view::npos) {

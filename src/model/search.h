@@ -30,9 +30,11 @@ class LoweredSearch {
 // True for an empty search; otherwise whether a cell's lower-case text contains the
 // lower-case search. Callers pass the search already trimmed.
 bool row_matches(const Row& row, const LoweredSearch& search);
+// The same for a row still being built.
+bool row_matches(const NewRow& row, const LoweredSearch& search);
 
 // The rows that match, in their order.
-std::vector<Row> filter_rows(std::vector<Row> rows, std::string_view search);
+TableRows filter_rows(TableRows rows, std::string_view search);
 
 // The texts a search looks at, one per row, in one buffer: for AnyCell every cell's
 // lower-case text, for FirstCellExact the first cell's text as it is; each text ends
@@ -43,7 +45,7 @@ struct RowTexts {
   std::vector<std::size_t> starts;  // row i is buffer[starts[i], starts[i + 1]); one more than rows
   std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
 };
-RowTexts make_row_texts(const std::vector<Row>& rows, RowSearch mode);
+RowTexts make_row_texts(RowSpan rows, RowSearch mode);
 
 // What `search` (trimmed) is looked for in a table's row texts: lower-cased for AnyCell.
 std::string search_needle(RowSearch mode, std::string_view search);
@@ -51,7 +53,7 @@ std::string search_needle(RowSearch mode, std::string_view search);
 // The rows among `candidates` (ascending indices) whose text holds `needle`, in order;
 // every candidate for an empty needle. `rows` are the texts' own rows: a needle with a
 // zero byte is looked for cell by cell in them.
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle,
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, RowSpan rows, std::string_view needle,
                                      const std::vector<std::uint32_t>& candidates);
 // The same over every row.
-std::vector<std::uint32_t> find_rows(const RowTexts& texts, std::span<const Row> rows, std::string_view needle);
+std::vector<std::uint32_t> find_rows(const RowTexts& texts, RowSpan rows, std::string_view needle);

@@ -22,7 +22,10 @@ bool within_class_less(const Cell& a, const Cell& b, int cls) {
   return false;
 }
 
-const Cell* cell_at(const Row& row, std::size_t column) { return column < row.size() ? &row[column] : nullptr; }
+std::optional<Cell> cell_at(const Row& row, std::size_t column) {
+  if (column < row.size()) return row[column];
+  return std::nullopt;
+}
 }  // namespace
 
 bool cell_before(const Cell& a, const Cell& b, bool ascending) {
@@ -34,7 +37,7 @@ bool cell_before(const Cell& a, const Cell& b, bool ascending) {
 bool click_sorts_ascending(const std::optional<SortState>& sort, std::size_t column, const Row* first_shown) {
   if (sort && sort->column == column) return !sort->ascending;
   if (!first_shown) return true;
-  const Cell* first = cell_at(*first_shown, column);
+  const std::optional<Cell> first = cell_at(*first_shown, column);
   return !first || first->kind == CellKind::Text;
 }
 
@@ -180,36 +183,36 @@ std::vector<std::uint32_t> text_order(const std::vector<std::string_view>& texts
   return ordered_texts(texts, eq);
 }
 
-ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column) {
+ColumnSortKeys column_sort_keys(RowSpan rows, std::size_t column) {
   ColumnSortKeys k;
   const std::size_t n = rows.size();
   k.cls.assign(n, 0);
   k.key.assign(n, 0);
-  // The texts copied together first: ordering them reads them many times, in no order.
-  std::string joined;
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::vector<std::string_view> texts;
   std::vector<std::uint32_t> text_rows;
-  joined.reserve(n * 16);  // no copies while it grows, for texts of a phone number's length
-  spans.reserve(n);
+  if (n == 0) return k;
+  // Read straight from the table's arrays: the cells lie row after row and the texts in
+  // one buffer, so the gathering walks memory in order.
+  const RowStore& s = *rows.store();
+  texts.reserve(n);
   text_rows.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Cell* c = cell_at(rows[i], column);
-    if (!c) {
+    const std::size_t at = s.starts[i] + column;
+    if (at >= s.starts[i + 1]) {
       k.cls[i] = 3;  // a row too short for the column (a builder fault) goes last
-    } else if (c->kind == CellKind::Text) {
+      continue;
+    }
+    const PackedCell& c = s.cells[at];
+    if (c.kind() == CellKind::Text) {
       k.cls[i] = 2;
-      spans.emplace_back(joined.size(), c->text.size());
-      joined += c->text;
+      texts.emplace_back(s.texts.data() + c.at, c.size());
       text_rows.push_back(static_cast<std::uint32_t>(i));
-    } else if (std::isnan(c->value)) {
+    } else if (std::isnan(c.value)) {
       k.cls[i] = 1;
     } else {
-      k.key[i] = number_key(c->value);
+      k.key[i] = number_key(c.value);
     }
   }
-  std::vector<std::string_view> texts;
-  texts.reserve(spans.size());
-  for (auto [at, size] : spans) texts.emplace_back(joined.data() + at, size);
   std::vector<std::uint8_t> eq;
   const std::vector<std::uint32_t> order = ordered_texts(texts, eq);
   std::uint64_t rank = 0;
@@ -238,8 +241,9 @@ void sort_selection(std::vector<std::uint32_t>& selection, const ColumnSortKeys&
 
 void sort_table_by_column(Table& table, std::size_t column) {
   if (column >= table.headers.size()) return;
+  const Row first = shown_row_count(table) ? shown_row(table, 0) : Row();
   const bool ascending =
-      click_sorts_ascending(table.sort, column, shown_row_count(table) ? &shown_row(table, 0) : nullptr);
+      click_sorts_ascending(table.sort, column, shown_row_count(table) ? &first : nullptr);
   table.sort = SortState{column, ascending};
   const ColumnSortKeys keys = column_sort_keys(table.rows, column);
   if (table.selection) {
@@ -250,10 +254,7 @@ void sort_table_by_column(Table& table, std::size_t column) {
   std::vector<std::uint32_t> order(table.rows.size());
   std::iota(order.begin(), order.end(), 0u);
   sort_selection(order, keys, ascending);
-  std::vector<Row> sorted;
-  sorted.reserve(order.size());
-  for (std::uint32_t i : order) sorted.push_back(std::move(table.rows[i]));
-  table.rows = std::move(sorted);
+  table.rows.reorder(order);
 }
 
 double answered_key(JsonRef row) { return num(row, "answered"); }

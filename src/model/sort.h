@@ -39,7 +39,7 @@ struct ColumnSortKeys {
   std::vector<std::uint64_t> key;
   bool mixed = false;  // more than one class
 };
-ColumnSortKeys column_sort_keys(std::span<const Row> rows, std::size_t column);
+ColumnSortKeys column_sort_keys(RowSpan rows, std::size_t column);
 // Reorders `selection` (indices into the rows the keys were made of) as a stable sort by
 // the column in that direction does (the order of cell_before).
 void sort_selection(std::vector<std::uint32_t>& selection, const ColumnSortKeys& keys, bool ascending);

@@ -48,7 +48,7 @@ SectionBlock wait_section(JsonRef reply) {
 }
 
 // "{count} ({share})" as a plain text cell.
-Cell share_cell(double count, double base) { return text_cell(fmt_count(count) + " (" + fmt_percent(count, base) + ")"); }
+NewCell share_cell(double count, double base) { return text_cell(fmt_count(count) + " (" + fmt_percent(count, base) + ")"); }
 
 Table detail_table(std::string id, std::string title) {
   Table t = new_table(std::move(id), std::move(title), {"", ""});

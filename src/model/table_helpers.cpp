@@ -3,8 +3,8 @@
 #include "model/format.h"
 
 namespace {
-Cell number_cell(std::string text, double value, CellKind kind) {
-  Cell c;
+NewCell number_cell(std::string text, double value, CellKind kind) {
+  NewCell c;
   c.text = std::move(text);
   c.value = value;
   c.kind = kind;
@@ -12,26 +12,26 @@ Cell number_cell(std::string text, double value, CellKind kind) {
 }
 }  // namespace
 
-Cell text_cell(std::string text) {
-  Cell c;
+NewCell text_cell(std::string text) {
+  NewCell c;
   c.text = std::move(text);
   return c;
 }
 
-Cell count_cell(double x) { return number_cell(fmt_count(x), x, CellKind::Count); }
+NewCell count_cell(double x) { return number_cell(fmt_count(x), x, CellKind::Count); }
 
-Cell percent_cell(double a, double b) {
+NewCell percent_cell(double a, double b) {
   return number_cell(fmt_percent(a, b), b > 0.0 ? a / b : -1.0, CellKind::Percent);
 }
 
-Cell duration_cell(double seconds) { return number_cell(fmt_duration(seconds), seconds, CellKind::Duration); }
+NewCell duration_cell(double seconds) { return number_cell(fmt_duration(seconds), seconds, CellKind::Duration); }
 
-Cell heat_cell(double x) { return number_cell(x > 0.0 ? fmt_count(x) : "·", x, CellKind::Heat); }
+NewCell heat_cell(double x) { return number_cell(x > 0.0 ? fmt_count(x) : "·", x, CellKind::Heat); }
 
-Cell make_decimal_cell(double x) { return number_cell(fmt_decimal(x), x, CellKind::Count); }
+NewCell make_decimal_cell(double x) { return number_cell(fmt_decimal(x), x, CellKind::Count); }
 
-Row count_totals_row(const std::vector<double>& column_totals) {
-  Row row{text_cell("Σύνολο")};
+NewRow count_totals_row(const std::vector<double>& column_totals) {
+  NewRow row{text_cell("Σύνολο")};
   row.reserve(column_totals.size() + 2);
   double all = 0.0;
   for (double v : column_totals) {
@@ -42,17 +42,17 @@ Row count_totals_row(const std::vector<double>& column_totals) {
   return row;
 }
 
-void push_label_row(Table& table, const std::string& label, Cell cell) {
-  Row row;
+void push_label_row(Table& table, const std::string& label, NewCell cell) {
+  NewRow row;
   row.reserve(2);
   row.push_back(text_cell(label));
   row.push_back(std::move(cell));
   table.rows.push_back(std::move(row));
 }
 
-Row build_outgoing_day_row(std::string label, double calls, double answered, double talk) {
+NewRow build_outgoing_day_row(std::string label, double calls, double answered, double talk) {
   double average = answered > 0.0 ? talk / answered : 0.0;
-  Row row;
+  NewRow row;
   row.reserve(6);
   row.push_back(text_cell(std::move(label)));
   row.push_back(count_cell(calls));

@@ -45,30 +45,27 @@ std::vector<float> widths_of_chars(const std::vector<std::string>& headers, cons
 }
 
 namespace {
-// The rows `selection` of `rows`, in its order (by hand: clang 14 cannot build the standard
-// library's range views).
-struct PickedRows {
-  struct Iter {
-    const Row* rows;
-    const std::uint32_t* at;
-    const Row& operator*() const { return rows[*at]; }
-    Iter& operator++() {
-      ++at;
-      return *this;
-    }
-    bool operator!=(const Iter& o) const { return at != o.at; }
-  };
-  std::span<const Row> rows;
-  std::span<const std::uint32_t> selection;
-  Iter begin() const { return {rows.data(), selection.data()}; }
-  Iter end() const { return {rows.data(), selection.data() + selection.size()}; }
+// The rows `selection` of `rows`, in its order (an iterator of its own: clang 14 cannot
+// build the standard library's range views).
+class PickedRows {
+ public:
+  PickedRows(RowSpan rows, std::span<const std::uint32_t> selection) : rows_(rows), selection_(selection) {}
+  std::size_t size() const { return selection_.size(); }
+  Row operator[](std::size_t i) const { return rows_[selection_[i]]; }
+  using iterator = view_detail::IndexIterator<PickedRows, Row>;
+  iterator begin() const { return {this, 0}; }
+  iterator end() const { return {this, size()}; }
+
+ private:
+  RowSpan rows_;
+  std::span<const std::uint32_t> selection_;
 };
-PickedRows picked(std::span<const Row> rows, std::span<const std::uint32_t> selection) { return {rows, selection}; }
+PickedRows picked(RowSpan rows, std::span<const std::uint32_t> selection) { return PickedRows(rows, selection); }
 
 // The widest cell of every column but the first over the rows `selection` of `rows` (every
 // row without one) and the totals row.
-std::vector<std::size_t> widest_cells(std::span<const Row> rows, const std::vector<std::uint32_t>* selection,
-                                      const std::optional<Row>& totals, std::size_t columns) {
+std::vector<std::size_t> widest_cells(RowSpan rows, const std::vector<std::uint32_t>* selection,
+                                      const OptionalRow& totals, std::size_t columns) {
   std::vector<std::size_t> m(columns, 0);
   for (std::size_t i = 1; i < columns; ++i)
     m[i] = selection ? measure_column_chars(picked(rows, *selection), totals, i) : measure_column_chars(rows, totals, i);
@@ -97,7 +94,7 @@ RowMeasures measure_rows(const Table& t) {
   return m;
 }
 
-std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
+std::vector<float> column_widths(const Table& shape, RowSpan rows,
                                  const std::vector<std::uint32_t>& selection, const RowMeasures& m) {
   if (m.columns + 1 != shape.headers.size() || m.chars.size() != rows.size() * m.columns)
     return widths_of_chars(shape.headers, widest_cells(rows, &selection, shape.totals, shape.headers.size()),
@@ -112,7 +109,7 @@ std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
     const std::uint16_t counted = widest[i - 1];
     // A text too long for its count is measured again, over the shown rows of that column.
     chars[i] = counted == RowMeasures::kSaturated ? measure_column_chars(picked(rows, selection), shape.totals, i)
-                                                  : measure_column_chars(std::span<const Row>(), shape.totals, i, counted);
+                                                  : measure_column_chars(RowSpan(), shape.totals, i, counted);
   }
   return widths_of_chars(shape.headers, chars, shape.first_col_width, shape.heat);
 }

@@ -22,7 +22,7 @@
 // The largest character count of column `col` over the rows (any range of them: a table's
 // rows or a choice of them) and then the totals row, starting from `start`.
 template <typename Rows>
-std::size_t measure_column_chars(Rows&& rows, const std::optional<Row>& totals, std::size_t col,
+std::size_t measure_column_chars(Rows&& rows, const OptionalRow& totals, std::size_t col,
                                  std::size_t start = 0) {
   std::size_t m = start;
   for (const Row& row : rows)
@@ -46,7 +46,7 @@ RowMeasures measure_rows(const Table& t);
 std::vector<float> column_widths(const Table& t, const RowMeasures& m);
 // The same for the rows `selection` of `rows` (measured in `m`) under the headers, totals
 // row, first-column width and heat flag of `shape`.
-std::vector<float> column_widths(const Table& shape, std::span<const Row> rows,
+std::vector<float> column_widths(const Table& shape, RowSpan rows,
                                  const std::vector<std::uint32_t>& selection, const RowMeasures& m);
 
 inline constexpr float kHeaderRowHeight = 26.0f;

@@ -31,8 +31,8 @@ JsonRowRefs refs_of(JsonRef rows) {
   return refs;
 }
 
-Cell unanswered_share(double un, double n, bool mark) {
-  Cell c = percent_cell(un, n);
+NewCell unanswered_share(double un, double n, bool mark) {
+  NewCell c = percent_cell(un, n);
   c.bad = mark && n > 0.0 && un / n >= 0.2;
   return c;
 }
@@ -52,13 +52,13 @@ Table traffic_table(JsonRef reply, const JsonRowRefs& rows, TrafficGrouping g, c
     direct_sum += direct;
     out_sum += out;
     rg_sum += rg;
-    t.rows.push_back(Row{text_cell(format_group_key(g, r)), count_cell(n), count_cell(ans), count_cell(un),
+    t.rows.push_back(NewRow{text_cell(format_group_key(g, r)), count_cell(n), count_cell(ans), count_cell(un),
                          unanswered_share(un, n, true), percent_cell(num(r, "sl"), n), duration_cell(num(r, "aw")),
                          duration_cell(num(r, "at")), count_cell(direct), count_cell(out), count_cell(rg)});
   }
   // Service level and averages are the server's figures for the whole report.
   JsonRef kpis = member(reply, "kpis");
-  t.totals = Row{text_cell("Σύνολο"),
+  t.totals = NewRow{text_cell("Σύνολο"),
                  count_cell(n_sum),
                  count_cell(ans_sum),
                  count_cell(un_sum),
@@ -82,7 +82,7 @@ Table weekday_averages(JsonRef traffic, const JsonRowRefs& rows) {
     const double days = as_num(member_days);
     // A missing count divides by 1; a count below one day is raised to one.
     const double d = is_number(member_days) && days >= 1.0 ? days : 1.0;
-    t.rows.push_back(Row{text_cell(format_group_key(TrafficGrouping::Weekday, r)), count_cell(days),
+    t.rows.push_back(NewRow{text_cell(format_group_key(TrafficGrouping::Weekday, r)), count_cell(days),
                          make_decimal_cell(num(r, "n") / d), make_decimal_cell(num(r, "un") / d),
                          make_decimal_cell(num(r, "outgoing") / d)});
   }
@@ -102,7 +102,7 @@ Table queue_hour_map(std::string id, std::string title, JsonRef per_queue, const
   Table t = new_table(std::move(id), std::move(title), std::move(headers));
   t.heat = true;
   for (const auto& [qid, name] : queues) {
-    Row row{text_cell(label_with_name(qid, queues))};
+    NewRow row{text_cell(label_with_name(qid, queues))};
     row.reserve(hours.size() + 2);
     JsonRef counts = list(per_queue, qid);
     double sum = 0.0;

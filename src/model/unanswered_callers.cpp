@@ -1,6 +1,7 @@
 #include "model/unanswered_callers.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "model/collectors.h"
 #include "model/format.h"
@@ -27,8 +28,8 @@ double last_call_seconds(const std::string& t) {
 
 bool has_callback(JsonRef record) { return has(record, "callback"); }
 
-Cell status_cell(JsonRef record, bool still) {
-  Cell c;
+NewCell status_cell(JsonRef record, bool still) {
+  NewCell c;
   if (!still) {
     c.text = "✓ Απαντήθηκε " + fmt_short_datetime(json_text(member(record, "answered_later")));
     c.good = true;
@@ -56,7 +57,7 @@ Table unanswered_callers_table(JsonRef reply, bool only_still, std::string_view 
     if (only_still && !still) continue;
     if (!search.empty() && label.find(search) == std::string::npos) continue;
     std::string last = json_text(member(record, "last"));
-    Cell last_cell = text_cell(fmt_short_datetime(last));
+    NewCell last_cell = text_cell(fmt_short_datetime(last));
     last_cell.value = last_call_seconds(last);
     last_cell.kind = CellKind::Timestamp;
     t.rows.push_back({text_cell(std::move(label)), count_cell(num(record, "count")),
@@ -65,8 +66,11 @@ Table unanswered_callers_table(JsonRef reply, bool only_still, std::string_view 
                       text_cell(joined(collect_queue_list_names(member(record, "queues"), names), ", ")),
                       status_cell(record, still)});
   }
-  std::stable_sort(t.rows.begin(), t.rows.end(),
-                   [](const Row& a, const Row& b) { return cell_before(a[3], b[3], false); });
+  std::vector<std::uint32_t> order(t.rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return cell_before(t.rows[a][3], t.rows[b][3], false); });
+  t.rows.reorder(order);
   t.sort = SortState{3, false};
   return t;
 }

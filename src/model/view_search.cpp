@@ -144,8 +144,8 @@ ViewPatch sort_patch(const ViewSearchIndex& index, ViewState& state, ViewSortKey
   if (number < index.tables.size() && column < index.tables[number].shape.headers.size()) {
     const TableSearchIndex& ts = index.tables[number];
     TableState& t = state.tables[number];
-    const bool ascending =
-        click_sorts_ascending(t.sort, column, t.selection.empty() ? nullptr : &ts.rows[t.selection[0]]);
+    const Row first = t.selection.empty() ? Row() : ts.rows[t.selection[0]];
+    const bool ascending = click_sorts_ascending(t.sort, column, t.selection.empty() ? nullptr : &first);
     t.sort = SortState{column, ascending};
     if (keys.tables.size() != index.tables.size()) keys.tables.assign(index.tables.size(), {});
     auto& columns = keys.tables[number];

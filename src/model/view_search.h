@@ -28,7 +28,7 @@ struct TableSearchIndex {
   RowSearch search = RowSearch::None;
   // The table's rows: they stay where they are while the view lives, wherever its blocks
   // move, and never change once indexed.
-  std::span<const Row> rows;
+  RowSpan rows;
   Table shape;  // the table without its rows: what its widths are worked out from
   std::vector<float> built_widths;
   // Searched tables only:

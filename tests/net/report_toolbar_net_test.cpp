@@ -97,7 +97,7 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
   ASSERT_LT(sorted, tables.size());
   std::vector<std::string> order_at_click;
   for (std::size_t i = 0; i < shown_row_count(*tables[sorted]); ++i)
-    order_at_click.push_back(shown_row(*tables[sorted], i)[0].text);
+    order_at_click.emplace_back(shown_row(*tables[sorted], i)[0].text);
   Actions excel{ExportAction{act::ExportExcel{}}};
   apply_actions(*app, excel);
   ASSERT_EQ(asked.size(), 2u);

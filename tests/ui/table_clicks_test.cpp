@@ -79,10 +79,10 @@ Table calls_table(bool call_list) {
   t.call_list = call_list;
   for (int i = 0; i < 4; ++i) {
     const std::string id = "17104076" + std::to_string(40 + i) + ".5" + std::to_string(i);
-    Cell date{"2024-03-1" + std::to_string(i) + " 09:1" + std::to_string(i), id};
-    Cell number{"69450000" + std::to_string(i)};
-    Cell rec{"🔊", "rec:" + id};
-    t.rows.push_back({date, number, rec});
+    NewCell date{"2024-03-1" + std::to_string(i) + " 09:1" + std::to_string(i), id};
+    NewCell number{"69450000" + std::to_string(i)};
+    NewCell rec{"🔊", "rec:" + id};
+    t.rows.push_back(NewRow{date, number, rec});
   }
   return t;
 }
@@ -128,7 +128,7 @@ TEST_F(TableClicks, TheRecordNamesEveryCellByTableRowColumnAndText) {
       EXPECT_EQ(c->at("table"), "calls_answered");
       EXPECT_EQ(c->at("column"), t.headers[static_cast<std::size_t>(col)]);
       const std::string text = row < 0 ? t.headers[static_cast<std::size_t>(col)] + (col == 1 ? " ▲" : "")
-                                       : t.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].text;
+                                       : std::string(t.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].text);
       EXPECT_EQ(c->at("text"), text);
       EXPECT_EQ(c->at("link"), row < 0 || col != 1);
       EXPECT_EQ(c->at("window"), "page");

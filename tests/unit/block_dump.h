@@ -51,11 +51,11 @@ inline const char* kind_name(CellKind k) {
 }
 
 inline std::string cell(const Cell& c) {
-  if (c.kind == CellKind::Text && c.value == 0.0 && !c.link && !c.bad && !c.good) return quoted(c.text);
-  std::string out = std::string(kind_name(c.kind)) + ":" + quoted(c.text) + "=" + number(c.value);
+  if (c.kind == CellKind::Text && c.value == 0.0 && !c.link && !c.bad && !c.good) return quoted(std::string(c.text));
+  std::string out = std::string(kind_name(c.kind)) + ":" + quoted(std::string(c.text)) + "=" + number(c.value);
   if (c.bad) out += " bad";
   if (c.good) out += " good";
-  if (c.link) out += " link=" + *c.link;
+  if (c.link) out += " link=" + std::string(*c.link);
   return out;
 }
 

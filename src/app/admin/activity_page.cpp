@@ -46,11 +46,11 @@ Table activity_table(const Json* reply, std::string_view search) {
   const Json& items = reply ? as_list(member(*reply, "items")) : as_list(Json());
   for (const auto& item : items) {
     std::string code = json_text(member(item, "action"));
-    Row row;
+    NewRow row;
     row.push_back(text_cell(fmt_datetime(json_text(member(item, "ts")))));
     row.push_back(text_cell(json_text(member(item, "username"))));
     row.push_back(text_cell(json_text(member(item, "ip"))));
-    Cell action = text_cell(activity_action_label(code));
+    NewCell action = text_cell(activity_action_label(code));
     action.bad = code == "login_failed";
     row.push_back(std::move(action));
     row.push_back(text_cell(activity_detail(code, json_text(member(item, "detail")))));

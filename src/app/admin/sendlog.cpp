@@ -9,13 +9,13 @@ Table sendlog_table(const Json& items) {
   t.first_col_width = 140;
   t.call_list = true;
   for (const auto& e : as_list(items)) {
-    Row row;
+    NewRow row;
     row.push_back(text_cell(fmt_datetime(json_text(member(e, "ts")))));
     row.push_back(text_cell(json_text(member(e, "name"))));
     row.push_back(text_cell(json_text(member(e, "recipients"))));
     row.push_back(text_cell(json_text(member(e, "reports"))));
     bool sent = json_text(member(e, "status")) == "ok";
-    Cell outcome = text_cell(sent ? "✓ Στάλθηκε" : "✕ Σφάλμα");
+    NewCell outcome = text_cell(sent ? "✓ Στάλθηκε" : "✕ Σφάλμα");
     outcome.good = sent;
     outcome.bad = !sent;
     row.push_back(std::move(outcome));

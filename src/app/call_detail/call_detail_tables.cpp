@@ -60,11 +60,11 @@ Table detail_table(std::string id, std::string title, std::vector<std::string> h
   return t;
 }
 
-Row leg_row(const Json& leg) {
+NewRow leg_row(const Json& leg) {
   const std::string disposition = json_text(member(leg, "disposition"));
   const double duration = num(leg, "duration");
   const double billsec = num(leg, "billsec");
-  Cell result = text_cell(std::string(label_disposition(disposition)));
+  NewCell result = text_cell(std::string(label_disposition(disposition)));
   result.bad = disposition != "ANSWERED";
   return {format_call_time(json_text(member(leg, "t"))),
           text_cell(normalize_number(json_text(member(leg, "src")))),
@@ -76,7 +76,7 @@ Row leg_row(const Json& leg) {
           text_cell(json_text(member(leg, "trunk")))};
 }
 
-Row event_row(const Json& event) {
+NewRow event_row(const Json& event) {
   EventText e = describe_queue_event(json_text(member(event, "event")), event_items(member(event, "data")));
   return {format_call_time(json_text(member(event, "t"))), text_cell(json_text(member(event, "queue"))),
           text_cell(agent_without_none(json_text(member(event, "agent")))), text_cell(std::move(e.label)),

@@ -194,7 +194,12 @@ std::vector<const Table*> collect_export_tables(const std::vector<ViewBlock>& vi
 int write_report_cell(lxw_worksheet* sheet, std::uint32_t row, std::uint16_t column, const Cell& cell,
                       const WorkbookFormats& formats, bool bold) {
   const std::size_t b = bold ? 1 : 0;
-  auto text = [&] { return worksheet_write_string(sheet, row, column, cell.text.c_str(), formats.at[FMT_TEXT + b]); };
+  auto text = [&] {
+    // The library wants a C string; the scratch keeps its room from cell to cell.
+    thread_local std::string scratch;
+    scratch.assign(cell.text);
+    return worksheet_write_string(sheet, row, column, scratch.c_str(), formats.at[FMT_TEXT + b]);
+  };
   auto number = [&](double v, std::size_t fmt) {
     // NaN or infinity would be written as a word no reader accepts.
     if (!std::isfinite(v)) return text();

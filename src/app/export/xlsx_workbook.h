@@ -49,9 +49,9 @@ struct XlsxOptions {
 struct ExportTable {
   std::string title;
   std::vector<std::string> headers;
-  std::span<const Row> rows;
+  RowSpan rows;
   std::optional<std::vector<std::uint32_t>> selection;
-  std::optional<Row> totals;
+  OptionalRow totals;
   float first_col_width = 190.0f;
 };
 // What one workbook is written from; `keep` holds whatever owns the rows.

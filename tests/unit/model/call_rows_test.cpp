@@ -73,10 +73,10 @@ TEST(CallRowCells, DurationCellRoundsTextButKeepsValue) {
       {Json(), "0:00", 0},
   };
   for (const auto& c : cases) {
-    Cell cell = duration_cell(c.v);
+    NewCell cell = duration_cell(c.v);
     expect_cell(cell, {c.text, c.value, kDur, "-"}, c.v.dump());
   }
-  Cell huge = duration_cell(Json(1e300));
+  NewCell huge = duration_cell(Json(1e300));
   EXPECT_EQ(huge.value, 1e300);
   EXPECT_FALSE(huge.text.empty());
 }

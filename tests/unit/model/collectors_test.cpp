@@ -22,8 +22,8 @@ JsonRowRefs refs(const CompactJson& array) {
   return out;
 }
 
-Cell value_cell(double v, std::string text = "") {
-  Cell c = text_cell(std::move(text));
+NewCell value_cell(double v, std::string text = "") {
+  NewCell c = text_cell(std::move(text));
   c.value = v;
   c.kind = CellKind::Count;
   return c;
@@ -206,13 +206,13 @@ TEST(Collectors, MatrixTrimmingKeepsTheActiveSpan) {
   for (int h = 0; h < 24; ++h) headers.push_back(std::to_string(h));
   headers.push_back("Σύνολο");
   auto row_with = [&](std::string label, std::vector<std::pair<std::size_t, double>> values) {
-    Row r{text_cell(std::move(label))};
+    NewRow r{text_cell(std::move(label))};
     for (std::size_t c = 1; c < n; ++c) r.push_back(value_cell(0));
     for (auto [c, v] : values) r[c] = value_cell(v, std::to_string(c));
     return r;
   };
-  std::vector<Row> body{row_with("201", {{9, 2}, {18, 1}, {25, 3}}), row_with("202", {{10, 4}, {3, -1}, {25, 4}})};
-  Row totals = row_with("Σύνολο", {{9, 2}, {10, 4}, {18, 1}, {25, 7}});
+  TableRows body{row_with("201", {{9, 2}, {18, 1}, {25, 3}}), row_with("202", {{10, 4}, {3, -1}, {25, 4}})};
+  TableRows totals{row_with("Σύνολο", {{9, 2}, {10, 4}, {18, 1}, {25, 7}})};
 
   auto active = collect_active_columns(body, 1, n - 1);
   EXPECT_THAT(active, ElementsAre(9u, 10u, 18u));
@@ -222,24 +222,24 @@ TEST(Collectors, MatrixTrimmingKeepsTheActiveSpan) {
   auto h = select_header_columns(kept, headers);
   // Column c holds hour c - 1.
   EXPECT_THAT(h, ElementsAre("Εσωτερικό", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "Σύνολο"));
-  Row r0 = select_row_columns(kept, body[0]);
+  NewRow r0 = select_row_columns(kept, body[0]);
   ASSERT_EQ(r0.size(), kept.size());
   EXPECT_EQ(r0[0].text, "201");
   EXPECT_EQ(r0[1].value, 2);
   EXPECT_EQ(r0[10].value, 1);
   EXPECT_EQ(r0[11].value, 3);
-  Row t = select_totals_columns(kept, totals);
+  NewRow t = select_totals_columns(kept, totals[0]);
   EXPECT_EQ(t[0].text, "Σύνολο");
   EXPECT_EQ(t[11].value, 7);
 
   // The total column is outside the range, so a matrix without hourly activity stays whole.
-  std::vector<Row> idle{row_with("201", {{25, 5}})};
+  TableRows idle{row_with("201", {{25, 5}})};
   EXPECT_THAT(collect_active_columns(idle, 1, n - 1), IsEmpty());
   EXPECT_THAT(collect_kept_columns(4, 4, 6), ElementsAre(0u, 4u, 5u));
 }
 
 TEST(Collectors, TableRowCollectorsForAgentsAndWaitCharts) {
-  std::vector<Row> r{
+  TableRows r{
       {text_cell("201"), value_cell(0), value_cell(5)},
       {text_cell("202"), value_cell(3), value_cell(1)},
       {text_cell("203"), value_cell(-1), value_cell(0)},

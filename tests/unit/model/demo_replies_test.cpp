@@ -107,7 +107,7 @@ TEST(DemoReplies, UnansweredCallersShowEveryStatus) {
   const Table& t = std::get<TableBlock>(blocks[2]).table;
   bool later = false, callback = false, callback_unanswered = false, none = false;
   for (const auto& r : t.rows) {
-    const std::string& s = r[6].text;
+    const std::string_view s = r[6].text;
     later |= s.starts_with("✓");
     callback |= s.starts_with("↻") && !s.ends_with("(δεν απάντησε)");
     callback_unanswered |= s.ends_with("(δεν απάντησε)");

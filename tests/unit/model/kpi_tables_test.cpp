@@ -74,7 +74,7 @@ TEST(QueueKpiRow, UnansweredRedFromAFifth) {
 }
 
 TEST(QueueKpiRow, TenCellsWithRatiosAndUnroundedSeconds) {
-  Row r = queue_kpi_row("600 - Γραμματεία",
+  NewRow r = queue_kpi_row("600 - Γραμματεία",
                         compact(parse(R"({"n": 8, "ans": 6, "un": 2, "sl": 5, "aw": 12.6, "mw": -3, "at": 61.5, "tt": 369})")));
   Table t = new_table("t", "", {});
   t.rows.push_back(r);
@@ -83,7 +83,7 @@ TEST(QueueKpiRow, TenCellsWithRatiosAndUnroundedSeconds) {
             "  headers\n"
             "  row \"600 - Γραμματεία\" | count:\"8\"=8 | count:\"6\"=6 | count:\"2\"=2 bad | pct:\"75,0%\"=0.75 | "
             "pct:\"62,5%\"=0.625 | dur:\"0:13\"=12.6 | dur:\"0:00\"=-3 | dur:\"1:02\"=61.5 | dur:\"6:09\"=369\n");
-  Row empty = queue_kpi_row("", compact(Json()));
+  NewRow empty = queue_kpi_row("", compact(Json()));
   EXPECT_EQ(empty[4].text, "–");
   EXPECT_EQ(empty[4].value, -1.0);
   EXPECT_EQ(empty[5].value, -1.0);

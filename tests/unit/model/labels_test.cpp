@@ -68,7 +68,7 @@ TEST(LabelDisposition, ExactCodes) {
 }
 
 TEST(RecordingCell, OnlyForATrueRec) {
-  Cell c = recording_cell(compact(Json::parse(R"({"rec":true,"linkedid":"1700000000.42"})")));
+  NewCell c = recording_cell(compact(Json::parse(R"({"rec":true,"linkedid":"1700000000.42"})")));
   EXPECT_EQ(c.text, "🔊");
   ASSERT_TRUE(c.link);
   EXPECT_EQ(*c.link, "rec:1700000000.42");
@@ -76,13 +76,13 @@ TEST(RecordingCell, OnlyForATrueRec) {
   EXPECT_EQ(c.value, 0.0);
   EXPECT_FALSE(c.bad || c.good);
 
-  Cell no_id = recording_cell(compact(Json::parse(R"({"rec":true})")));
+  NewCell no_id = recording_cell(compact(Json::parse(R"({"rec":true})")));
   ASSERT_TRUE(no_id.link);
   EXPECT_EQ(*no_id.link, "rec:");
 
   for (const char* rec : {R"({"rec":false,"linkedid":"1"})", R"({"rec":1,"linkedid":"1"})",
                           R"({"rec":"true","linkedid":"1"})", R"({"rec":null})", R"({})", "null"}) {
-    Cell e = recording_cell(compact(Json::parse(rec)));
+    NewCell e = recording_cell(compact(Json::parse(rec)));
     EXPECT_EQ(e.text, "") << rec;
     EXPECT_FALSE(e.link) << rec;
   }

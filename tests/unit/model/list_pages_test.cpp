@@ -26,7 +26,7 @@ TEST(ListCountNote, GroupsCountsAndNamesTheFilter) {
 }
 
 TEST(ListTable, KeepsMatchingRowsAndMarksACallList) {
-  std::vector<Row> rows{{Cell{"Παύση"}, Cell{"101"}}, {Cell{"ΤΈΛΟΣ"}, Cell{"102"}}, {Cell{"x"}, Cell{"τέλος"}}};
+  std::vector<NewRow> rows{{NewCell{"Παύση"}, NewCell{"101"}}, {NewCell{"ΤΈΛΟΣ"}, NewCell{"102"}}, {NewCell{"x"}, NewCell{"τέλος"}}};
   Table t = build_list_table("id", "Τίτλος", {"A", "B"}, rows, "τέλος");
   EXPECT_EQ(t.first_col_width, 120.0f);
   EXPECT_TRUE(t.call_list);

@@ -90,7 +90,7 @@ TEST(FormatCallTime, WeekdayDateAndSeconds) {
       {"", "", 0},
   };
   for (const auto& c : cases) {
-    Cell cell = format_call_time(c.in);
+    NewCell cell = format_call_time(c.in);
     EXPECT_EQ(cell.text, c.text) << c.in;
     EXPECT_EQ(cell.value, c.value) << c.in;
     EXPECT_EQ(cell.kind, CellKind::Timestamp);

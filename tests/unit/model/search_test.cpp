@@ -4,8 +4,8 @@
 #include "model/table_helpers.h"
 
 namespace {
-Row row_of(std::initializer_list<const char*> texts) {
-  Row r;
+NewRow row_of(std::initializer_list<const char*> texts) {
+  NewRow r;
   for (const char* t : texts) r.push_back(text_cell(t));
   return r;
 }
@@ -39,20 +39,22 @@ TEST(RowMatches, CaseFoldedSubstringAccentsKept) {
       {{}, "", true},
       {{}, "x", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(row_matches(row_of(c.cells), c.search), c.expected) << c.search;
+  for (const auto& c : cases) EXPECT_EQ(row_matches(TableRows{row_of(c.cells)}[0], c.search), c.expected) << c.search;
 }
 
 TEST(RowMatches, OnlyTheShownTextIsSearched) {
-  Row r = row_of({"Δευ 05/03 14:07"});
-  r[0].link = "1700000000.42";
-  r[0].value = 12345;
+  NewRow built = row_of({"Δευ 05/03 14:07"});
+  built[0].link = "1700000000.42";
+  built[0].value = 12345;
+  const TableRows rows{built};
+  const Row r = rows[0];
   EXPECT_FALSE(row_matches(r, "1700"));
   EXPECT_FALSE(row_matches(r, "12345"));
   EXPECT_TRUE(row_matches(r, "05/03"));
 }
 
 TEST(FilterRows, KeepsMatchesInOrder) {
-  std::vector<Row> rows{row_of({"201", "Μαρία"}), row_of({"202", "Νίκος"}), row_of({"203", "ΜΑΡΊΑ"})};
+  TableRows rows{row_of({"201", "Μαρία"}), row_of({"202", "Νίκος"}), row_of({"203", "ΜΑΡΊΑ"})};
   auto kept = filter_rows(rows, "μαρ");
   ASSERT_EQ(kept.size(), 2u);
   EXPECT_EQ(kept[0][0].text, "201");
@@ -66,11 +68,11 @@ TEST(FilterRows, KeepsMatchesInOrder) {
 TEST(FindRows, NeedleWithZeroByteStaysInsideOneCell) {
   using namespace std::string_literals;
   auto row = [](std::initializer_list<std::string> texts) {
-    Row r;
+    NewRow r;
     for (const std::string& t : texts) r.push_back(text_cell(t));
     return r;
   };
-  const std::vector<Row> rows{row({"ab", "c"}), row({"Cd"}), row({"xB\0Cy"s})};
+  const TableRows rows{row({"ab", "c"}), row({"Cd"}), row({"xB\0Cy"s})};
   const RowTexts any = make_row_texts(rows, RowSearch::AnyCell);
   using Found = std::vector<std::uint32_t>;
   EXPECT_EQ(find_rows(any, rows, search_needle(RowSearch::AnyCell, "B\0C"s)), (Found{2}));

@@ -13,16 +13,16 @@
 
 namespace {
 
-Cell num_cell(double v, CellKind kind = CellKind::Count) {
-  Cell c;
+NewCell num_cell(double v, CellKind kind = CellKind::Count) {
+  NewCell c;
   c.text = std::to_string(v);
   c.value = v;
   c.kind = kind;
   return c;
 }
 
-Cell txt_cell(std::string t) {
-  Cell c;
+NewCell txt_cell(std::string t) {
+  NewCell c;
   c.text = std::move(t);
   return c;
 }
@@ -36,7 +36,7 @@ Table name_value_table(std::initializer_list<std::pair<const char*, double>> row
 
 std::string names(const Table& t) {
   std::string out;
-  for (const auto& r : t.rows) out += r[0].text + ",";
+  for (const auto& r : t.rows) out += std::string(r[0].text) + ",";
   return out;
 }
 }  // namespace
@@ -122,7 +122,7 @@ TEST(SortTable, MixedColumnNumbersThenTexts) {
 
 TEST(SortTable, TotalsRowNeverMoves) {
   Table t = name_value_table({{"A", 1}, {"B", 3}});
-  t.totals = Row{txt_cell("Σύνολο"), num_cell(4)};
+  t.totals = NewRow{txt_cell("Σύνολο"), num_cell(4)};
   sort_table_by_column(t, 1);
   sort_table_by_column(t, 0);
   ASSERT_TRUE(t.totals);
@@ -136,7 +136,9 @@ TEST(SortTable, ColumnBeyondHeadersAndShortRowsAreSafe) {
   EXPECT_FALSE(t.sort);
   EXPECT_EQ(names(t), "A,B,");
 
-  t.rows.insert(t.rows.begin(), Row{txt_cell("short")});  // a row without column 1
+  TableRows with_short{NewRow{txt_cell("short")}};  // a row without column 1
+  for (const Row& r : t.rows) with_short.push_back(r);
+  t.rows = std::move(with_short);
   sort_table_by_column(t, 1);
   EXPECT_EQ(names(t), "A,B,short,");
   sort_table_by_column(t, 1);
@@ -147,7 +149,7 @@ TEST(SortTable, ColumnBeyondHeadersAndShortRowsAreSafe) {
 // strict weak order (checked over all triples), which a C++ sort needs to be defined.
 TEST(CellBefore, StrictWeakOrderOverMixedCells) {
   std::mt19937 rng(7);
-  std::vector<Cell> cells;
+  std::vector<NewCell> cells;
   for (int i = 0; i < 40; ++i) {
     int pick = static_cast<int>(rng() % 5);
     if (pick == 0) cells.push_back(txt_cell(std::string(1, static_cast<char>('a' + rng() % 3))));
@@ -223,7 +225,7 @@ std::string random_sort_text(std::mt19937& rng) {
   return s;
 }
 
-Cell random_sort_cell(std::mt19937& rng, bool mixed) {
+NewCell random_sort_cell(std::mt19937& rng, bool mixed) {
   const int pick = static_cast<int>(rng() % (mixed ? 4 : 1));
   if (!mixed || pick == 0) return txt_cell(random_sort_text(rng));
   if (pick == 1) return num_cell(kNaN, CellKind::Percent);
@@ -239,12 +241,12 @@ TEST(SortKeys, SameOrderAsAStableSortByCellBefore) {
   std::mt19937 rng(11);
   for (std::size_t n : {0u, 1u, 7u, 70u, 3000u, 20000u}) {
     for (bool mixed : {false, true}) {
-      std::vector<Row> rows(n);
-      for (Row& r : rows) {
+      std::vector<NewRow> rows(n);
+      for (NewRow& r : rows) {
         r.push_back(txt_cell("x"));
         if (!mixed || rng() % 20 != 0) r.push_back(random_sort_cell(rng, mixed));  // a row without the column
       }
-      const ColumnSortKeys keys = column_sort_keys(rows, 1);
+      const ColumnSortKeys keys = column_sort_keys(TableRows(rows), 1);
       for (bool ascending : {true, false}) {
         SCOPED_TRACE(std::to_string(n) + (mixed ? " mixed" : " texts") + (ascending ? " ascending" : " descending"));
         std::vector<std::uint32_t> selection(n);

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> first_column(const Table& t) {
   std::vector<std::string> out;
-  for (const auto& r : t.rows) out.push_back(r[0].text);
+  for (const auto& r : t.rows) out.emplace_back(r[0].text);
   return out;
 }
 }  // namespace

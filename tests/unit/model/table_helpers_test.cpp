@@ -17,7 +17,7 @@ TEST(MakeDecimalCell, OneDecimalCountCell) {
   };
   const Case cases[] = {{1234.56, "1234,6"}, {12.25, "12,2"}, {3, "3,0"}, {-0.5, "-0,5"}, {0, "0,0"}};
   for (const auto& c : cases) {
-    Cell cell = make_decimal_cell(c.x);
+    NewCell cell = make_decimal_cell(c.x);
     EXPECT_EQ(cell.text, c.text);
     EXPECT_EQ(cell.value, c.x);
     EXPECT_EQ(cell.kind, CellKind::Count);
@@ -27,7 +27,7 @@ TEST(MakeDecimalCell, OneDecimalCountCell) {
 
 TEST(PushLabelRow, AppendsBelowRowsAndKeepsTheRest) {
   Table t = new_table("det_a", "Απαντημένες", {"Μέγεθος", "Τιμή"});
-  t.totals = Row{text_cell("Σύνολο"), text_cell("9")};
+  t.totals = NewRow{text_cell("Σύνολο"), text_cell("9")};
   t.sort = SortState{1, false};
   push_label_row(t, "Κλήσεις", make_decimal_cell(2.5));
   push_label_row(t, "Μέση αναμονή", text_cell("0:12"));
@@ -67,7 +67,7 @@ TEST(OutgoingDayRow, CellsByColumn) {
   const CellKind kinds[6] = {CellKind::Text,    CellKind::Count,    CellKind::Count,
                              CellKind::Percent, CellKind::Duration, CellKind::Duration};
   for (const auto& c : cases) {
-    Row row = build_outgoing_day_row(c.label, c.calls, c.answered, c.talk);
+    NewRow row = build_outgoing_day_row(c.label, c.calls, c.answered, c.talk);
     ASSERT_EQ(row.size(), 6u);
     for (int i = 0; i < 6; ++i) {
       EXPECT_EQ(row[i].text, c.texts[i]) << c.label << " cell " << i;
@@ -85,7 +85,7 @@ TEST(HeatCell, DotWhenNothingElseTheGroupedCount) {
   };
   const Case cases[] = {{0, "·"}, {-2, "·"}, {0.4, "0"}, {2.5, "3"}, {1234, "1.234"}};
   for (const auto& c : cases) {
-    Cell cell = heat_cell(c.x);
+    NewCell cell = heat_cell(c.x);
     EXPECT_EQ(cell.text, c.text) << c.x;
     EXPECT_EQ(cell.value, c.x);
     EXPECT_EQ(cell.kind, CellKind::Heat);

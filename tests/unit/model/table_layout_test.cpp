@@ -10,15 +10,15 @@
 #include "model/table_layout.h"
 
 namespace {
-Cell cell(std::string text, CellKind kind = CellKind::Text, double value = 0) {
-  Cell c;
+NewCell cell(std::string text, CellKind kind = CellKind::Text, double value = 0) {
+  NewCell c;
   c.text = std::move(text);
   c.kind = kind;
   c.value = value;
   return c;
 }
 
-Table table_of(std::vector<std::string> headers, std::vector<Row> rows, bool heat = false) {
+Table table_of(std::vector<std::string> headers, std::vector<NewRow> rows, bool heat = false) {
   Table t = new_table("t", "", std::move(headers));
   t.rows = std::move(rows);
   t.heat = heat;
@@ -46,7 +46,7 @@ TEST(ColumnWidths, CheckValues) {
   EXPECT_FLOAT_EQ(column_widths(d)[1], 346.0f);
   // Column 0 keeps the table's own width; the totals row counts too.
   d.first_col_width = 120;
-  d.totals = Row{cell("Σύνολο"), cell(name + "ΑΒΓΔΕ")};
+  d.totals = NewRow{cell("Σύνολο"), cell(name + "ΑΒΓΔΕ")};
   std::vector<float> w = column_widths(d);
   EXPECT_FLOAT_EQ(w[0], 120.0f);
   EXPECT_FLOAT_EQ(w[1], static_cast<float>(45 * 8.2 + 18));
@@ -62,7 +62,7 @@ TEST(ColumnWidths, OfChosenRowsFromCountsAndLongTexts) {
   Table t = table_of({"x", "Α", "Β"}, {{cell("a"), cell(huge), cell("12")},
                                       {cell("b"), cell("12345678"), cell("1234567890")},
                                       {cell("c"), cell("1"), cell("1")}});
-  t.totals = Row{cell("Σύνολο"), cell("123456"), cell("12345")};
+  t.totals = NewRow{cell("Σύνολο"), cell("123456"), cell("12345")};
   const RowMeasures counts = measure_rows(t);
   struct Case {
     std::vector<std::uint32_t> selection;
@@ -122,11 +122,13 @@ TEST(HeatMap, LevelsColoursAndText) {
   EXPECT_FALSE(heat_text_white(6));
   EXPECT_TRUE(heat_text_white(7));
 
-  Table t = table_of({"x", "a", "b"}, {{cell("r"), heat_cell(40), heat_cell(0)}, {cell("s"), heat_cell(20), heat_cell(1)}},
+  NewCell no_number = heat_cell(1);
+  no_number.value = std::nan("");
+  Table t = table_of({"x", "a", "b"}, {{cell("r"), heat_cell(40), heat_cell(0)}, {cell("s"), heat_cell(20), no_number}},
                      true);
-  t.rows[1][2].value = std::nan("");
-  t.totals = Row{cell("Σύνολο"), count_cell(60), count_cell(500)};
-  t.totals->at(2).kind = CellKind::Heat;
+  NewRow totals{cell("Σύνολο"), count_cell(60), count_cell(500)};
+  totals[2].kind = CellKind::Heat;
+  t.totals = totals;
   EXPECT_DOUBLE_EQ(heat_maximum(t), 40) << "NaN skipped, the totals row left out";
   t.heat = false;
   EXPECT_DOUBLE_EQ(heat_maximum(t), 0);
@@ -146,10 +148,10 @@ TEST(HeatMap, LevelsColoursAndText) {
 }
 
 TEST(CellLook, FlagsAndTotals) {
-  Cell both = count_cell(3);
+  NewCell both = count_cell(3);
   both.bad = both.good = true;
   EXPECT_EQ(cell_look(both, 0, false).tone, TextTone::Good);
-  Cell bad = heat_cell(10);
+  NewCell bad = heat_cell(10);
   bad.bad = true;
   CellLook l = cell_look(bad, 10, true);
   EXPECT_EQ(l.tone, TextTone::Bad) << "the flag overrides the level's text colour";
@@ -159,10 +161,10 @@ TEST(CellLook, FlagsAndTotals) {
 }
 
 TEST(CellAlignment, ByColumnKindAndText) {
-  Cell linked = count_cell(5);
+  NewCell linked = count_cell(5);
   linked.link = "1700.5";
   struct Case {
-    Cell c;
+    NewCell c;
     std::size_t col;
     CellAlign align;
   };

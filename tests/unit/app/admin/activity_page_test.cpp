@@ -60,7 +60,7 @@ TEST(ActivityPage, TableAndSearch) {
   ASSERT_EQ(t.rows.size(), 4u);
   auto texts = [](const Row& r) {
     std::vector<std::string> v;
-    for (const auto& c : r) v.push_back(c.text);
+    for (const auto& c : r) v.emplace_back(c.text);
     return v;
   };
   EXPECT_EQ(texts(t.rows[0]),

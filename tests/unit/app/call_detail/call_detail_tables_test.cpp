@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> texts(const Row& r) {
   std::vector<std::string> out;
-  for (const auto& c : r) out.push_back(c.text);
+  for (const auto& c : r) out.emplace_back(c.text);
   return out;
 }
 
@@ -189,8 +189,8 @@ TEST(CallDetailTables, TheDemoCallShowsEveryKindOfRow) {
   Json reply = Json::parse(in, nullptr, false);
   auto [legs, events] = build_call_detail(reply);
   std::set<std::string> labels, results;
-  for (const auto& r : events.rows) labels.insert(r[3].text);
-  for (const auto& r : legs.rows) results.insert(r[4].text);
+  for (const auto& r : events.rows) labels.emplace(r[3].text);
+  for (const auto& r : legs.rows) results.emplace(r[4].text);
   for (const char* code : {"ENTERQUEUE", "CONNECT", "ABANDON", "EXITWITHTIMEOUT", "RINGNOANSWER", "RINGCANCELED",
                            "COMPLETEAGENT", "COMPLETECALLER", "BLINDTRANSFER", "DID"})
     EXPECT_TRUE(labels.count(describe_queue_event(code, {}).label)) << code;

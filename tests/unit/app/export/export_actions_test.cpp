@@ -54,13 +54,13 @@ std::size_t files_in(const std::filesystem::path& dir) {
 
 std::vector<ViewBlock> small_view() {
   Table t = new_table("daily", "Ανά ημέρα", {"Ημέρα", "Κλήσεις"});
-  Cell day;
+  NewCell day;
   day.text = "Δευ 14/12";
-  Cell n;
+  NewCell n;
   n.text = "5";
   n.value = 5;
   n.kind = CellKind::Count;
-  t.rows.push_back({day, n});
+  t.rows.push_back(NewRow{day, n});
   std::vector<ViewBlock> v;
   v.emplace_back(KpisBlock{{KpiCard{"Κλήσεις", "5", ""}}});
   v.emplace_back(TableBlock{t});

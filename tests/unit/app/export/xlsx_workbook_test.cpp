@@ -20,8 +20,8 @@
 namespace {
 using test_env::TempDir;
 
-Cell kind_cell(std::string text, double value, CellKind kind) {
-  Cell c;
+NewCell kind_cell(std::string text, double value, CellKind kind) {
+  NewCell c;
   c.text = std::move(text);
   c.value = value;
   c.kind = kind;
@@ -58,7 +58,7 @@ Table calls_table() {
                     kind_cell("Δευ 03/03 09:15", 1740993300, CellKind::Timestamp)});
   t.rows.push_back({text_cell("Γραμματεία <&>\""), count_cell(0), duration_cell(90000), percent_cell(0, 0), heat_cell(0),
                     kind_cell("Τρι 04/03 10:00", 1741082400, CellKind::Timestamp)});
-  t.totals = Row{text_cell("Σύνολο"), count_cell(1234), duration_cell(93725), percent_cell(1, 2), heat_cell(7),
+  t.totals = NewRow{text_cell("Σύνολο"), count_cell(1234), duration_cell(93725), percent_cell(1, 2), heat_cell(7),
                  text_cell("")};
   return t;
 }
@@ -239,11 +239,11 @@ TEST(XlsxWorkbook, ViewWithoutTables) {
 TEST(XlsxWorkbook, TotalsWithoutRowsAndAUsersSortAndNonFiniteNumbers) {
   TempDir dir;
   Table no_rows = new_table("a", "Χωρίς γραμμές", {"Τμήμα", "Κλήσεις"});
-  no_rows.totals = Row{text_cell("Σύνολο"), count_cell(0)};
+  no_rows.totals = NewRow{text_cell("Σύνολο"), count_cell(0)};
   Table sorted = new_table("b", "Ταξινομημένος", {"Τμήμα", "Κλήσεις"});
   for (auto [name, n] : std::vector<std::pair<const char*, double>>{{"Α", 5}, {"Β", 50}, {"Γ", 20}})
     sorted.rows.push_back({text_cell(name), count_cell(n)});
-  sorted.totals = Row{text_cell("Σύνολο"), count_cell(75)};
+  sorted.totals = NewRow{text_cell("Σύνολο"), count_cell(75)};
   sort_table_by_column(sorted, 1);  // the user's click: most calls first
   Table odd = new_table("c", "Περίεργα", {"x", "y", "z"});
   odd.rows.push_back({kind_cell("NaN", std::nan(""), CellKind::Count),
@@ -283,7 +283,7 @@ TEST(XlsxWorkbook, AFailedExportLeavesTheOldFileWhole) {
   Table long_text = new_table("l", "Μακρύ", {"A"});
   long_text.rows.push_back({text_cell(std::string(40000, 'x'))});  // beyond a cell's 32,767 characters
   Table wide = new_table("w", "Φαρδύ", {"A"});
-  wide.rows.push_back(Row(16385, count_cell(1)));  // one column beyond the last
+  wide.rows.push_back(NewRow(16385, count_cell(1)));  // one column beyond the last
   for (const Table& bad : {long_text, wide}) {
     auto err = write_report_xlsx({TableBlock{good}, TableBlock{bad}}, "R", "P", path);
     ASSERT_TRUE(err) << bad.title;
@@ -360,7 +360,7 @@ TEST(XlsxWorkbook, CountsThatAreNotWholeKeepOneDecimal) {
       {1234.56, "#,##0.0", "1,234.6"}, {-0.4, "#,##0.0", "-0.4"}, {1.25, "#,##0.0", ""},
   };
   for (const Case& c : cases) t.rows.push_back({text_cell("x"), count_cell(c.value), heat_cell(c.value)});
-  t.totals = Row{text_cell("Σύνολο"), count_cell(12.5), heat_cell(12)};
+  t.totals = NewRow{text_cell("Σύνολο"), count_cell(12.5), heat_cell(12)};
   std::vector<ViewBlock> view{TableBlock{t}};
   auto path = dir.path / "traffic_2025-03-03.xlsx";
   auto err = write_report_xlsx(view, "Κίνηση", "Μάρτιος 2025", path);
