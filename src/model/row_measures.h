@@ -8,6 +8,6 @@
 
 struct RowMeasures {
   std::size_t columns = 0;           // counts per row: the headers but the first
-  std::vector<std::uint16_t> chars;  // row-major; kSaturated for a longer text
-  static constexpr std::uint16_t kSaturated = 0xFFFF;
+  std::vector<std::uint8_t> chars;  // row-major; kSaturated for a longer text (measured again)
+  static constexpr std::uint8_t kSaturated = 0xFF;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 std::string lower_unicode(std::string_view s) {
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<std::int32_t>(s.size())));
@@ -108,7 +109,8 @@ RowTexts make_row_texts(RowSpan rows, RowSearch mode) {
       }
       append_lowered(t.buffer, joined, scratch);
     }
-    t.starts.push_back(t.buffer.size());
+    if (t.buffer.size() > 0xFFFFFFFFu) throw std::length_error("search texts beyond 4 GiB");
+    t.starts.push_back(static_cast<std::uint32_t>(t.buffer.size()));
   }
   return t;
 }

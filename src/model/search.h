@@ -42,7 +42,7 @@ TableRows filter_rows(TableRows rows, std::string_view search);
 struct RowTexts {
   RowSearch mode = RowSearch::None;
   std::string buffer;
-  std::vector<std::size_t> starts;  // row i is buffer[starts[i], starts[i + 1]); one more than rows
+  std::vector<std::uint32_t> starts;  // row i is buffer[starts[i], starts[i + 1]); one more than rows
   std::size_t rows() const { return starts.empty() ? 0 : starts.size() - 1; }
 };
 RowTexts make_row_texts(RowSpan rows, RowSearch mode);

@@ -83,11 +83,11 @@ RowMeasures measure_rows(const Table& t) {
   RowMeasures m;
   m.columns = t.headers.empty() ? 0 : t.headers.size() - 1;
   m.chars.assign(t.rows.size() * m.columns, 0);
-  std::uint16_t* out = m.chars.data();
+  std::uint8_t* out = m.chars.data();
   for (const Row& row : t.rows) {
     for (std::size_t i = 1; i <= m.columns; ++i) {
       const std::size_t n = i < row.size() ? utf8_length(row[i].text) : 0;
-      out[i - 1] = static_cast<std::uint16_t>(std::min<std::size_t>(n, RowMeasures::kSaturated));
+      out[i - 1] = static_cast<std::uint8_t>(std::min<std::size_t>(n, RowMeasures::kSaturated));
     }
     out += m.columns;
   }
@@ -99,14 +99,14 @@ std::vector<float> column_widths(const Table& shape, RowSpan rows,
   if (m.columns + 1 != shape.headers.size() || m.chars.size() != rows.size() * m.columns)
     return widths_of_chars(shape.headers, widest_cells(rows, &selection, shape.totals, shape.headers.size()),
                            shape.first_col_width, shape.heat);
-  std::vector<std::uint16_t> widest(m.columns, 0);
+  std::vector<std::uint8_t> widest(m.columns, 0);
   for (std::uint32_t r : selection) {
-    const std::uint16_t* c = m.chars.data() + r * m.columns;
+    const std::uint8_t* c = m.chars.data() + r * m.columns;
     for (std::size_t i = 0; i < m.columns; ++i) widest[i] = std::max(widest[i], c[i]);
   }
   std::vector<std::size_t> chars(shape.headers.size(), 0);
   for (std::size_t i = 1; i < chars.size(); ++i) {
-    const std::uint16_t counted = widest[i - 1];
+    const std::uint8_t counted = widest[i - 1];
     // A text too long for its count is measured again, over the shown rows of that column.
     chars[i] = counted == RowMeasures::kSaturated ? measure_column_chars(picked(rows, selection), shape.totals, i)
                                                   : measure_column_chars(RowSpan(), shape.totals, i, counted);

@@ -82,3 +82,38 @@ TEST(FindRows, NeedleWithZeroByteStaysInsideOneCell) {
   EXPECT_EQ(find_rows(first, rows, "B\0C"s), (Found{2}));
   EXPECT_EQ(find_rows(first, rows, "b\0c"s), (Found{}));  // the first cell is matched exactly
 }
+
+// The prepared search finds exactly the rows whose cells, lowered one by one, hold the
+// needle: texts lowered or not, repeated or not (more than a column's copies kept), a text
+// with a zero byte of its own, rows without cells, the whole table and a narrowed one.
+TEST(FindRows, EqualsLoweringEveryCell) {
+  const std::vector<std::string> texts{"Μαρία",        "ΜΑΡΊΑ", "abc", "ABC Σ", std::string("x\0Yσ", 4), "",
+                                       "ΟΔΟΣ Πάρου 5", "σας",   "12",  "Δευ 05/03 14:07"};
+  TableRows rows;
+  std::uint32_t seed = 5;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int r = 0; r < 9000; ++r) {
+    NewRow row;
+    const std::size_t cells = r % 97 == 0 ? 0 : 1 + next() % 4;
+    for (std::size_t c = 0; c < cells; ++c) {
+      // Column 3 never repeats, so its copies are no longer looked up after a while.
+      std::string t = c == 3 ? "Κ" + std::to_string(r) : texts[next() % texts.size()];
+      row.push_back(text_cell(std::move(t)));
+    }
+    rows.push_back(row);
+  }
+  const RowTexts index = make_row_texts(rows, RowSearch::AnyCell);
+  std::vector<std::uint32_t> odd;
+  for (std::uint32_t i = 1; i < rows.size(); i += 2) odd.push_back(i);
+  for (const char* typed : {"μαρ", "ία", "abc", "c σ", "yσ", "σ", "ς", "οδος", "5", "κ1", "κ8999", "δευ 05", "zz"}) {
+    const std::string needle = search_needle(RowSearch::AnyCell, typed);
+    std::vector<std::uint32_t> want, want_odd;
+    for (std::uint32_t i = 0; i < rows.size(); ++i)
+      if (row_matches(rows[i], typed)) {
+        want.push_back(i);
+        if (i % 2) want_odd.push_back(i);
+      }
+    EXPECT_EQ(find_rows(index, rows, needle), want) << typed;
+    EXPECT_EQ(find_rows(index, rows, needle, odd), want_odd) << typed;
+  }
+}

@@ -82,6 +82,23 @@ TEST(ColumnWidths, OfChosenRowsFromCountsAndLongTexts) {
   }
 }
 
+// Widths from the rows' kept measures equal the widths measured from the texts, for any
+// choice of rows, texts longer than a measure holds included.
+TEST(ColumnWidths, FromMeasuresEqualFromTexts) {
+  std::string greek;
+  for (int i = 0; i < 200; ++i) greek += "Αβ";  // 400 characters, 800 bytes
+  Table t = table_of({"x", "Καλών", "Αναμονή"}, {{cell("a"), cell(greek), cell("1")},
+                                               {cell("b"), cell("12345"), cell(std::string(254, 'z'))},
+                                               {cell("c"), cell(std::string(255, 'y')), cell(std::string(256, 'w'))},
+                                               {cell("d"), cell("7"), cell("")}});
+  const RowMeasures m = measure_rows(t);
+  const std::vector<std::vector<std::uint32_t>> choices{{0, 1, 2, 3}, {1, 3}, {2}, {3, 0}, {}};
+  for (const auto& rows : choices) {
+    t.selection = rows;
+    EXPECT_EQ(column_widths(t, m), column_widths(t)) << rows.size() << " rows";
+  }
+}
+
 TEST(ColumnWidths, CallListHeightAtMost560) {
   EXPECT_FLOAT_EQ(call_list_height(3), 26 + 3 * 22.0f);
   EXPECT_FLOAT_EQ(call_list_height(100000), 560.0f);
