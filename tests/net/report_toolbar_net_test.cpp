@@ -138,7 +138,7 @@ TEST(ReportToolbar, PdfOfTheCurrentCriteriaAndTheShownWorkbook) {
   ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   auto shown_order = [&] {
     std::vector<std::string> order;
-    for (std::size_t i = 0; i < shown_row_count(*tables[sorted]); ++i) order.push_back(shown_row(*tables[sorted], i)[0].text);
+    for (std::size_t i = 0; i < shown_row_count(*tables[sorted]); ++i) order.emplace_back(shown_row(*tables[sorted], i)[0].text);
     return order;
   };
   const std::vector<std::string> order_at_mail = shown_order();
