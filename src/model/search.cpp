@@ -95,6 +95,15 @@ RowTexts make_row_texts(RowSpan rows, RowSearch mode) {
   t.mode = mode;
   t.starts.reserve(rows.size() + 1);
   t.starts.push_back(0);
+  // Lowering keeps the length of most texts: room for them as they are, so that a long
+  // list's buffer never holds twice what it needs after its last doubling.
+  std::size_t room = 0;
+  for (const Row& row : rows) {
+    if (mode == RowSearch::FirstCellExact) room += (row.empty() ? 0 : row[0].text.size()) + 1;
+    if (mode == RowSearch::AnyCell)
+      for (const Cell& c : row) room += c.text.size() + 1;
+  }
+  t.buffer.reserve(room);
   std::string joined;
   icu::UnicodeString scratch;
   for (const Row& row : rows) {
@@ -112,6 +121,7 @@ RowTexts make_row_texts(RowSpan rows, RowSearch mode) {
     if (t.buffer.size() > 0xFFFFFFFFu) throw std::length_error("search texts beyond 4 GiB");
     t.starts.push_back(static_cast<std::uint32_t>(t.buffer.size()));
   }
+  if (t.buffer.capacity() - t.buffer.size() > t.buffer.size() / 16) t.buffer.shrink_to_fit();
   return t;
 }
 

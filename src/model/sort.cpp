@@ -191,8 +191,8 @@ ColumnSortKeys column_sort_keys(RowSpan rows, std::size_t column) {
   std::vector<std::string_view> texts;
   std::vector<std::uint32_t> text_rows;
   if (n == 0) return k;
-  // Read straight from the table's arrays: the cells lie row after row and the texts in
-  // one buffer, so the gathering walks memory in order.
+  // Read straight from the table's arrays: the cells lie row after row, so the gathering
+  // walks them in order.
   const RowStore& s = *rows.store();
   texts.reserve(n);
   text_rows.reserve(n);
@@ -207,10 +207,10 @@ ColumnSortKeys column_sort_keys(RowSpan rows, std::size_t column) {
       k.cls[i] = 2;
       texts.emplace_back(s.texts.data() + c.at, c.size());
       text_rows.push_back(static_cast<std::uint32_t>(i));
-    } else if (std::isnan(c.value)) {
+    } else if (const double value = s.value(i, column); std::isnan(value)) {
       k.cls[i] = 1;
     } else {
-      k.key[i] = number_key(c.value);
+      k.key[i] = number_key(value);
     }
   }
   std::vector<std::uint8_t> eq;

@@ -9,6 +9,9 @@ Table new_table(std::string id, std::string title, std::vector<std::string> head
 }
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -26,28 +29,106 @@ std::uint32_t offset_of(std::size_t at) {
   return static_cast<std::uint32_t>(at);
 }
 
-void append_cell(RowStore& s, std::string_view text, const std::optional<std::string_view>& link, double value,
-                 bool bad, bool good, CellKind kind) {
-  text = packable(text);
-  PackedCell c;
-  c.value = value;
-  c.at = offset_of(s.texts.size());
-  c.bits = static_cast<std::uint32_t>(text.size()) | (static_cast<std::uint32_t>(kind) << PackedCell::kSizeBits) |
-           (bad ? PackedCell::kBad : 0u) | (good ? PackedCell::kGood : 0u) | (link ? PackedCell::kLink : 0u);
+// Longer texts are rarely repeated, and comparing them costs more than it saves.
+constexpr std::size_t kInternedSize = 128;
+
+// Where `text` is kept in the buffer: an earlier copy, or a new one at its end.
+std::uint32_t place_text(RowStore& s, std::size_t column, std::string_view text) {
+  if (text.empty()) {
+    // Any zero byte ends an empty text: the one after the last text, when there is one.
+    if (s.texts.empty()) s.texts.push_back('\0');
+    return offset_of(s.texts.size() - 1);
+  }
+  const std::uint32_t at = offset_of(s.texts.size());
+  if (text.size() <= kInternedSize && s.interner.looks_up(column))
+    if (std::optional<std::uint32_t> earlier = s.interner.find_or_add(s.texts, column, text, at)) return *earlier;
   s.texts.insert(s.texts.end(), text.begin(), text.end());
   s.texts.push_back('\0');
+  return at;
+}
+
+void append_cell(RowStore& s, std::size_t column, std::string_view text, const std::optional<std::string_view>& link,
+                 double value, bool bad, bool good, CellKind kind) {
+  text = packable(text);
+  // +0 is what most cells hold and is not kept; -0, NaN and every other value are.
+  const bool valued = !(value == 0.0 && !std::signbit(value));
+  PackedCell c;
+  c.at = place_text(s, column, text);
+  c.bits = static_cast<std::uint32_t>(text.size()) | (static_cast<std::uint32_t>(kind) << PackedCell::kSizeBits) |
+           (bad ? PackedCell::kBad : 0u) | (good ? PackedCell::kGood : 0u) | (link ? PackedCell::kLink : 0u) |
+           (valued ? PackedCell::kValue : 0u);
   if (link) {
     s.links.push_back({offset_of(s.cells.size()), offset_of(s.link_texts.size()), offset_of(link->size())});
     s.link_texts.insert(s.link_texts.end(), link->begin(), link->end());
   }
+  if (valued) s.values.push_back(value);
   s.cells.push_back(c);
+}
+
+void end_row(RowStore& s) {
+  s.starts.push_back(offset_of(s.cells.size()));
+  s.value_starts.push_back(offset_of(s.values.size()));
 }
 
 template <typename T>
 std::size_t held(const std::vector<T>& v) {
   return v.capacity() * sizeof(T);
 }
+
+std::uint32_t text_hash(std::string_view text) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text)); }
 }  // namespace
+
+namespace {
+// How many texts a column has looked up before its share found again decides whether it
+// goes on, and how many distinct texts a table remembers at most.
+constexpr std::uint32_t kTrialTexts = 256;
+constexpr std::size_t kMaxRemembered = std::size_t{1} << 20;
+constexpr std::size_t kMaxColumns = 64;
+}  // namespace
+
+bool TextInterner::looks_up(std::size_t column) const {
+  column = std::min(column, kMaxColumns - 1);
+  if (column >= columns_.size()) return true;
+  const Column& c = columns_[column];
+  // On where a quarter or more of the texts so far were there already.
+  return c.tries < kTrialTexts || c.hits * 4 >= c.tries;
+}
+
+std::optional<std::uint32_t> TextInterner::find_or_add(const std::vector<char>& buffer, std::size_t column,
+                                                       std::string_view text, std::uint32_t at) {
+  column = std::min(column, kMaxColumns - 1);
+  if (columns_.size() <= column) columns_.resize(column + 1);
+  Column& col = columns_[column];
+  ++col.tries;
+  if (slots_.empty()) slots_.resize(1024);
+  const std::uint32_t hash = text_hash(text);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; slots_[i].size != 0; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.hash == hash && slot.size == text.size() && std::memcmp(buffer.data() + slot.at, text.data(), text.size()) == 0) {
+      ++col.hits;
+      return slot.at;
+    }
+  }
+  if (used_ < kMaxRemembered) {
+    slots_[i] = Slot{at, static_cast<std::uint32_t>(text.size()), hash};
+    if (++used_ * 2 > slots_.size()) grow();
+  }
+  return std::nullopt;
+}
+
+void TextInterner::grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.size == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].size != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
 
 std::optional<std::string_view> RowStore::link(std::size_t cell) const {
   if (!cells[cell].has_link()) return std::nullopt;
@@ -57,12 +138,21 @@ std::optional<std::string_view> RowStore::link(std::size_t cell) const {
   return std::string_view(link_texts.data() + it->at, it->size);
 }
 
-Cell RowStore::cell(std::size_t i) const {
-  const PackedCell& p = cells[i];
+double RowStore::value(std::size_t row, std::size_t i) const {
+  const std::size_t first = starts[row];
+  if (!cells[first + i].has_value()) return 0.0;
+  std::size_t v = value_starts[row];
+  for (std::size_t k = first; k < first + i; ++k) v += cells[k].has_value() ? 1 : 0;
+  return values[v];
+}
+
+Cell RowStore::cell(std::size_t row, std::size_t i) const {
+  const std::size_t k = starts[row] + i;
+  const PackedCell& p = cells[k];
   Cell c;
   c.text = std::string_view(texts.data() + p.at, p.size());
-  if (p.has_link()) c.link = link(i);
-  c.value = p.value;
+  if (p.has_link()) c.link = link(k);
+  c.value = value(row, i);
   c.bad = (p.bits & PackedCell::kBad) != 0;
   c.good = (p.bits & PackedCell::kGood) != 0;
   c.kind = p.kind();
@@ -70,7 +160,8 @@ Cell RowStore::cell(std::size_t i) const {
 }
 
 std::size_t RowStore::bytes() const {
-  return held(cells) + held(starts) + held(texts) + held(links) + held(link_texts);
+  return held(cells) + held(starts) + held(value_starts) + held(values) + held(texts) + held(links) +
+         held(link_texts) + interner.bytes();
 }
 
 Cell Row::at(std::size_t i) const {
@@ -110,75 +201,100 @@ Row TableRows::at(std::size_t i) const {
 
 void TableRows::push_back(const NewRow& row) {
   RowStore& s = store();
-  for (const NewCell& c : row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const NewCell& c = row[i];
     std::optional<std::string_view> link;
     if (c.link) link = std::string_view(*c.link);
-    append_cell(s, c.text, link, c.value, c.bad, c.good, c.kind);
+    append_cell(s, i, c.text, link, c.value, c.bad, c.good, c.kind);
   }
-  s.starts.push_back(offset_of(s.cells.size()));
+  end_row(s);
 }
 
 void TableRows::push_back(Row row) {
-  if (row.store() != store_.get() || !store_) {
-    if (!row.store()) {
-      store().starts.push_back(offset_of(store().cells.size()));
-      return;
-    }
-    const RowStore& from = *row.store();
-    RowStore& s = store();
-    for (std::size_t i = from.starts[row.index()]; i < from.starts[row.index() + 1]; ++i) {
-      const PackedCell& p = from.cells[i];
-      append_cell(s, from.text(i), from.link(i), p.value, (p.bits & PackedCell::kBad) != 0,
-                  (p.bits & PackedCell::kGood) != 0, p.kind());
-    }
-    s.starts.push_back(offset_of(s.cells.size()));
+  if (!row.store()) {
+    end_row(store());
     return;
   }
-  // Read whole before writing: the row is one of these very rows.
-  std::vector<Cell> cells(row.begin(), row.end());
-  std::vector<std::string> keep;
-  keep.reserve(cells.size() * 2);
-  for (Cell& c : cells) {
-    c.text = keep.emplace_back(c.text);
-    if (c.link) c.link = keep.emplace_back(*c.link);
+  if (row.store() != store_.get()) {
+    const RowStore& from = *row.store();
+    RowStore& s = store();
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const Cell c = from.cell(row.index(), i);
+      append_cell(s, i, c.text, c.link, c.value, c.bad, c.good, c.kind);
+    }
+    end_row(s);
+    return;
   }
-  RowStore& s = store();
-  for (const Cell& c : cells) append_cell(s, c.text, c.link, c.value, c.bad, c.good, c.kind);
-  s.starts.push_back(offset_of(s.cells.size()));
+  // One of these very rows: its texts stay where they are and serve the copy too. The
+  // arrays may move as they grow, so the row is read by index, never by reference.
+  RowStore& s = *store_;
+  const std::size_t first = s.starts[row.index()], count = row.size();
+  const std::size_t value_first = s.value_starts[row.index()];
+  std::size_t v = value_first;
+  for (std::size_t k = first; k < first + count; ++k) {
+    const PackedCell p = s.cells[k];
+    if (p.has_link()) {
+      auto it = std::lower_bound(s.links.begin(), s.links.end(), k,
+                                 [](const RowStore::LinkAt& l, std::size_t c) { return l.cell < c; });
+      if (it != s.links.end() && it->cell == k) {
+        const RowStore::LinkAt l = *it;
+        s.links.push_back({offset_of(s.cells.size()), l.at, l.size});
+      }
+    }
+    if (p.has_value()) {
+      const double value = s.values[v++];
+      s.values.push_back(value);
+    }
+    s.cells.push_back(p);
+  }
+  end_row(s);
 }
 
 void TableRows::reserve(std::size_t rows, std::size_t cells, std::size_t text_bytes) {
   RowStore& s = store();
   s.starts.reserve(s.starts.size() + rows);
+  s.value_starts.reserve(s.value_starts.size() + rows);
   if (cells) s.cells.reserve(s.cells.size() + cells);
   if (text_bytes) s.texts.reserve(s.texts.size() + text_bytes);
 }
 
 void TableRows::reorder(const std::vector<std::uint32_t>& order) {
   if (!store_) return;
-  const RowStore& old = *store_;
+  RowStore& old = *store_;
   auto next = std::make_unique<RowStore>();
   next->cells.reserve(old.cells.size());
   next->starts.reserve(old.starts.size());
-  next->texts.reserve(old.texts.size());
+  next->value_starts.reserve(old.value_starts.size());
+  next->values.reserve(old.values.size());
   next->links.reserve(old.links.size());
-  next->link_texts.reserve(old.link_texts.size());
   for (std::uint32_t r : order) {
-    for (std::size_t i = old.starts[r]; i < old.starts[r + 1]; ++i) {
-      const PackedCell& p = old.cells[i];
-      const std::optional<std::string_view> link = old.link(i);
-      append_cell(*next, old.text(i), link, p.value, (p.bits & PackedCell::kBad) != 0,
-                  (p.bits & PackedCell::kGood) != 0, p.kind());
+    std::size_t v = old.value_starts[r];
+    for (std::size_t k = old.starts[r]; k < old.starts[r + 1]; ++k) {
+      const PackedCell& p = old.cells[k];
+      if (p.has_link()) {
+        auto it = std::lower_bound(old.links.begin(), old.links.end(), k,
+                                   [](const RowStore::LinkAt& l, std::size_t c) { return l.cell < c; });
+        if (it != old.links.end() && it->cell == k) next->links.push_back({offset_of(next->cells.size()), it->at, it->size});
+      }
+      if (p.has_value()) next->values.push_back(old.values[v++]);
+      next->cells.push_back(p);
     }
-    next->starts.push_back(offset_of(next->cells.size()));
+    end_row(*next);
   }
+  // The texts stay where they were: only the cells that point at them move.
+  next->texts = std::move(old.texts);
+  next->link_texts = std::move(old.link_texts);
+  next->interner = std::move(old.interner);
   store_ = std::move(next);
 }
 
 void TableRows::shrink_to_fit() {
   if (!store_) return;
+  store_->interner.clear();
   store_->cells.shrink_to_fit();
   store_->starts.shrink_to_fit();
+  store_->value_starts.shrink_to_fit();
+  store_->values.shrink_to_fit();
   store_->texts.shrink_to_fit();
   store_->links.shrink_to_fit();
   store_->link_texts.shrink_to_fit();

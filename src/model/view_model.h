@@ -44,22 +44,64 @@ struct NewCell {
 };
 using NewRow = std::vector<NewCell>;
 
-// How a table keeps a cell: 16 bytes, the text in the table's one buffer.
+// How a table keeps a cell: 8 bytes, the text in the table's one buffer and a value other
+// than +0 among the table's values.
 struct PackedCell {
-  double value = 0.0;
   std::uint32_t at = 0;    // the text's offset in the buffer; a zero byte follows it
-  std::uint32_t bits = 0;  // size (kSizeBits), kind, bad, good, link
+  std::uint32_t bits = 0;  // size (kSizeBits), kind, bad, good, link, value
   static constexpr std::uint32_t kSizeBits = 24;
   static constexpr std::uint32_t kMaxSize = (1u << kSizeBits) - 1;
-  static constexpr std::uint32_t kBad = 1u << 27, kGood = 1u << 28, kLink = 1u << 29;
+  static constexpr std::uint32_t kBad = 1u << 27, kGood = 1u << 28, kLink = 1u << 29, kValue = 1u << 30;
   std::uint32_t size() const { return bits & kMaxSize; }
   CellKind kind() const { return static_cast<CellKind>((bits >> kSizeBits) & 7u); }
   bool has_link() const { return (bits & kLink) != 0; }
+  bool has_value() const { return (bits & kValue) != 0; }
+};
+
+// Finds texts a table already holds, so that a repeated one (a department, an agent, a
+// duration) is kept once. Looks up only in columns where texts come back often enough
+// to pay. Lives while the table is being built; a copy starts empty.
+class TextInterner {
+ public:
+  TextInterner() = default;
+  TextInterner(const TextInterner&) {}
+  TextInterner& operator=(const TextInterner&) {
+    slots_.clear();
+    columns_.clear();
+    used_ = 0;
+    return *this;
+  }
+  TextInterner(TextInterner&&) noexcept = default;
+  TextInterner& operator=(TextInterner&&) noexcept = default;
+  // Whether texts of column `column` are still looked up.
+  bool looks_up(std::size_t column) const;
+  // The offset of an earlier copy of `text` in `buffer`, or none; a text looked for and
+  // not found is remembered at `at` (where the caller then writes it).
+  std::optional<std::uint32_t> find_or_add(const std::vector<char>& buffer, std::size_t column, std::string_view text,
+                                           std::uint32_t at);
+  void clear() { *this = TextInterner(); }
+  std::size_t bytes() const { return slots_.capacity() * sizeof(Slot) + columns_.capacity() * sizeof(Column); }
+
+ private:
+  struct Slot {
+    std::uint32_t at = 0;
+    std::uint32_t size = 0;  // 0: empty (empty texts are never looked up)
+    std::uint32_t hash = 0;
+  };
+  struct Column {
+    std::uint32_t tries = 0;
+    std::uint32_t hits = 0;
+  };
+  void grow();
+  std::vector<Slot> slots_;
+  std::vector<Column> columns_;
+  std::size_t used_ = 0;
 };
 
 // Everything a table's rows hold, in a few flat arrays: the cells row after row, where
-// each row's cells start, the texts (each followed by a zero byte, in row order) and the
-// links apart from them, so that a search of the texts never meets a link.
+// each row's cells and values start, the values, the texts (each followed by a zero byte,
+// a repeated one kept once) and the links apart from them, so that a search of the texts
+// never meets a link.
 struct RowStore {
   struct LinkAt {
     std::uint32_t cell = 0;  // the cell's index in `cells`
@@ -67,10 +109,13 @@ struct RowStore {
     std::uint32_t size = 0;
   };
   std::vector<PackedCell> cells;
-  std::vector<std::uint32_t> starts{0};  // row i is cells[starts[i], starts[i + 1])
+  std::vector<std::uint32_t> starts{0};        // row i is cells[starts[i], starts[i + 1])
+  std::vector<std::uint32_t> value_starts{0};  // row i's values begin at values[value_starts[i]]
+  std::vector<double> values;                  // of the cells with kValue, in cell order
   std::vector<char> texts;
   std::vector<LinkAt> links;  // by cell
   std::vector<char> link_texts;
+  TextInterner interner;  // while rows are added
 
   std::size_t rows() const { return starts.size() - 1; }
   std::string_view text(std::size_t cell) const {
@@ -78,9 +123,9 @@ struct RowStore {
     return {texts.data() + c.at, c.size()};
   }
   std::optional<std::string_view> link(std::size_t cell) const;
-  Cell cell(std::size_t cell) const;
-  // Where row r's texts begin in `texts` (its end is the next row's begin).
-  std::size_t text_begin(std::size_t r) const { return starts[r] < cells.size() ? cells[starts[r]].at : texts.size(); }
+  // Cell `i` of row `row`, and its value.
+  Cell cell(std::size_t row, std::size_t i) const;
+  double value(std::size_t row, std::size_t i) const;
   std::size_t bytes() const;  // the memory the arrays take
 };
 
@@ -121,7 +166,7 @@ class Row {
   Row(const RowStore* store, std::size_t row) : store_(store), row_(static_cast<std::uint32_t>(row)) {}
   std::size_t size() const { return store_ ? store_->starts[row_ + 1] - store_->starts[row_] : 0; }
   bool empty() const { return size() == 0; }
-  Cell operator[](std::size_t i) const { return store_->cell(store_->starts[row_] + i); }
+  Cell operator[](std::size_t i) const { return store_->cell(row_, i); }
   Cell at(std::size_t i) const;
   Cell front() const { return (*this)[0]; }
   Cell back() const { return (*this)[size() - 1]; }
@@ -195,7 +240,8 @@ class TableRows {
   // Room for `rows` more rows of `cells` cells and `text_bytes` bytes of text in all.
   void reserve(std::size_t rows, std::size_t cells = 0, std::size_t text_bytes = 0);
   void clear() { store_.reset(); }
-  // Gives back the room the arrays grew beyond their rows (a long list, once built).
+  // Gives back the room the arrays grew beyond their rows (a long list, once built) and
+  // what finding repeated texts took.
   void shrink_to_fit();
   // The rows in the order `order` gives (indices of the rows, each once).
   void reorder(const std::vector<std::uint32_t>& order);
