@@ -154,7 +154,9 @@ class CompactJsonBuilder {
   explicit CompactJsonBuilder(CompactJsonData& d) : d_(d) {}
 
   // The word of `e` (its name still 0), or false when the document is too large to keep.
-  bool value(simdjson::dom::element e, std::size_t depth, std::uint64_t& out) {
+  // `bucket` is 1 + the member name it is under (that of its array for an element), 0 for
+  // none: whether its text is looked up among those kept is decided per bucket.
+  bool value(simdjson::dom::element e, std::size_t depth, std::uint32_t bucket, std::uint64_t& out) {
     using T = simdjson::dom::element_type;
     switch (e.type()) {
       case T::NULL_VALUE:
@@ -181,9 +183,9 @@ class CompactJsonBuilder {
         return side_number(JsonRef::kFloat, bits, out);
       }
       case T::STRING:
-        return string(e.get_string().value_unsafe(), out);
+        return string(e.get_string().value_unsafe(), bucket, out);
       case T::ARRAY:
-        return array(e.get_array().value_unsafe(), depth, out);
+        return array(e.get_array().value_unsafe(), depth, bucket, out);
       case T::OBJECT:
         return object(e.get_object().value_unsafe(), depth, out);
     }
@@ -204,7 +206,24 @@ class CompactJsonBuilder {
     d_.numbers.push_back(bits);
     return true;
   }
-  bool string(std::string_view s, std::uint64_t& out) {
+  // A text already kept is not kept again: its word takes the earlier copy's offset.
+  // Replies repeat the same few queues, agents, names and codes over and over.
+  bool string(std::string_view s, std::uint32_t bucket, std::uint64_t& out) {
+    std::uint64_t hash = 0;
+    std::size_t slot = kNoSlot;
+    if (s.size() <= kLookupLength && looking_up(bucket)) {
+      hash = text_hash(s);
+      slot = find_text(s, hash, out);
+      Lookups& l = lookups_[bucket];
+      if (l.seen < kLookupTrial) {
+        ++l.seen;
+        if (slot == kFound) ++l.found;
+        // Texts of a name that hardly repeat (call ids, numbers, times) are not looked up
+        // any further, so they cost little more than before.
+        if (l.seen == kLookupTrial && l.found * 4 < l.seen) l.off = true;
+      }
+      if (slot == kFound) return true;
+    }
     std::size_t off = d_.texts.size();
     if (off >= kPayloadLimit) return false;
     std::uint64_t len = s.size();
@@ -217,7 +236,85 @@ class CompactJsonBuilder {
     d_.texts.insert(d_.texts.end(), head, head + n);
     d_.texts.insert(d_.texts.end(), s.begin(), s.end());
     out = word(JsonRef::kString, off);
+    if (slot != kNoSlot) keep_text(slot, hash, off);
     return true;
+  }
+
+  // The texts looked up so far: open addressing over offsets into d_.texts (which moves as
+  // it grows, so no views into it), a slot holding the top bits of the text's hash over
+  // 1 + its offset, 0 when free. Its slots are capped, and it goes with the builder.
+  static constexpr std::size_t kLookupLength = 64;  // longer texts seldom repeat
+  static constexpr std::uint32_t kLookupTrial = 256;
+  static constexpr std::size_t kFirstSlots = 1024;
+  static constexpr std::size_t kMaxSlots = std::size_t{1} << 20;  // 8 MiB
+  static constexpr int kOffsetBits = 37;
+  static constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kOffsetBits) - 1;
+  static constexpr std::size_t kFound = ~std::size_t{0};
+  static constexpr std::size_t kNoSlot = kFound - 1;
+  struct Lookups {
+    std::uint32_t seen = 0, found = 0;
+    bool off = false;
+  };
+
+  bool looking_up(std::uint32_t bucket) {
+    if (bucket >= lookups_.size()) lookups_.resize(std::max<std::size_t>(bucket + 1, lookups_.size() * 2));
+    return !lookups_[bucket].off;
+  }
+
+  static std::uint64_t text_hash(std::string_view s) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * k;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t c;
+      std::memcpy(&c, s.data() + i, 8);
+      h = (h ^ c) * k;
+      h ^= h >> 31;
+    }
+    if (i < s.size()) {
+      std::uint64_t c = 0;
+      std::memcpy(&c, s.data() + i, s.size() - i);
+      h = (h ^ c) * k;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return h ^ (h >> 32);
+  }
+
+  // kFound with `out` set when the text is kept, else the free slot for it (kNoSlot when
+  // the table is full).
+  std::size_t find_text(std::string_view s, std::uint64_t hash, std::uint64_t& out) {
+    if (slots_.empty()) slots_.assign(kFirstSlots, 0);
+    const std::uint64_t tag = hash >> kOffsetBits << kOffsetBits;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      std::uint64_t e = slots_[i];
+      if (e == 0) return kept_ < kMaxSlots / 2 ? i : kNoSlot;
+      if ((e & ~kOffsetMask) != tag) continue;
+      // Looked-up texts are short, so their length is one byte.
+      std::uint64_t off = (e & kOffsetMask) - 1;
+      const char* p = d_.texts.data() + off;
+      if (static_cast<unsigned char>(*p) == static_cast<unsigned char>(s.size()) &&
+          std::memcmp(p + 1, s.data(), s.size()) == 0) {
+        out = word(JsonRef::kString, off);
+        return kFound;
+      }
+    }
+  }
+
+  void keep_text(std::size_t slot, std::uint64_t hash, std::uint64_t off) {
+    slots_[slot] = (hash >> kOffsetBits << kOffsetBits) | (off + 1);
+    // At most half full, so probes stay short.
+    if (++kept_ * 2 <= slots_.size() || slots_.size() >= kMaxSlots) return;
+    std::vector<std::uint64_t> old = std::move(slots_);
+    slots_.assign(old.size() * 2, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint64_t e : old) {
+      if (e == 0) continue;
+      std::size_t i = text_hash(d_.text_at((e & kOffsetMask) - 1)) & mask;
+      while (slots_[i]) i = (i + 1) & mask;
+      slots_[i] = e;
+    }
   }
 
   std::vector<std::uint64_t>& scratch(std::size_t depth) {
@@ -234,13 +331,13 @@ class CompactJsonBuilder {
     return true;
   }
 
-  bool array(simdjson::dom::array a, std::size_t depth, std::uint64_t& out) {
+  bool array(simdjson::dom::array a, std::size_t depth, std::uint32_t bucket, std::uint64_t& out) {
     // Nested containers are placed before this one, so its elements stay together.
     std::vector<std::uint64_t> items;
     items.reserve(a.size());
     for (simdjson::dom::element e : a) {
       std::uint64_t w;
-      if (!value(e, depth + 1, w)) return false;
+      if (!value(e, depth + 1, bucket, w)) return false;
       items.push_back(w);
     }
     return place(JsonRef::kArray, items, out);
@@ -277,7 +374,7 @@ class CompactJsonBuilder {
       std::uint32_t id = name_id(kv.key, shapes_[depth], i++, same);
       if (id >= kNameLimit) return false;
       std::uint64_t w;
-      if (!value(kv.value, depth + 1, w)) return false;
+      if (!value(kv.value, depth + 1, id + 1, w)) return false;
       items.push_back(with_name(w, id));
       names.push_back(id);
     }
@@ -309,6 +406,9 @@ class CompactJsonBuilder {
   std::vector<std::vector<std::uint64_t>> scratch_;
   std::vector<Shape> shapes_;
   std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
+  std::vector<Lookups> lookups_;  // by bucket
+  std::vector<std::uint64_t> slots_;
+  std::size_t kept_ = 0;
 
  public:
   static CompactJson make(std::shared_ptr<const CompactJsonData> d) {
@@ -377,7 +477,7 @@ Result<CompactJson> parse_with(simdjson::dom::parser& parser, std::string_view t
   auto d = std::make_shared<CompactJsonData>();
   CompactJsonBuilder b(*d);
   std::uint64_t w;
-  if (!b.value(root, 0, w)) return ApiError{ApiErrorKind::NetworkError, "Failed to read JSON: the reply is too large"};
+  if (!b.value(root, 0, 0, w)) return ApiError{ApiErrorKind::NetworkError, "Failed to read JSON: the reply is too large"};
   d->root = w;
   d->words.shrink_to_fit();
   d->numbers.shrink_to_fit();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -91,4 +92,104 @@ TEST(CompactJson, FailureIsAValueWithTheReadersWords) {
   EXPECT_EQ(r.error().text.rfind("Failed to read JSON: ", 0), 0u) << r.error().text;
   EXPECT_TRUE(compact_json_or_null("{\"a\":").root().is_null());
   EXPECT_TRUE(CompactJson().root().is_null());
+}
+
+namespace {
+std::string quoted(const std::string& s) { return Json(s).dump(); }
+
+// Each member's text for the i-th call of a reply.
+struct TextCase {
+  const char* name;
+  std::string (*text)(int i);
+};
+using namespace std::string_literals;
+const TextCase kTextCases[] = {
+    {"queue", [](int i) { return std::string(i % 4 == 3 ? "" : i % 4 == 2 ? "1000" : i % 4 ? "601" : "600"); }},
+    {"agent_name", [](int i) { return std::string(i % 3 == 2 ? "é" : i % 3 ? "Γιώργος" : "Μαρία Παπαδοπούλου"); }},
+    // Equal up to or after a zero byte, and prefixes of one another.
+    {"zero", [](int i) { return i % 4 == 3 ? "\0\0"s : i % 4 == 2 ? "\0"s : i % 4 ? "a\0c"s : "a\0b"s; }},
+    {"prefix", [](int i) { return std::string("abcd").substr(0, 1 + i % 4); }},
+    // Either side of the longest text looked up, and far past it.
+    {"long", [](int i) { return std::string(62 + i % 5, 'L') + char('a' + i % 2); }},
+    {"longer", [](int i) { return std::string(300, 'x') + std::to_string(i % 3); }},
+    // The same texts under another name.
+    {"queue_again", [](int i) { return std::string(i % 2 ? "600" : "1000"); }},
+    {"id", [](int i) { return "1796634300." + std::to_string(i); }},
+    // Distinct at first, so no longer looked up, then repeated.
+    {"late", [](int i) { return "late." + std::to_string(i < 600 ? i : i % 5); }},
+};
+
+std::string calls_reply(int calls) {
+  std::string s = R"({"codes":["TRANSFER","TRANSFER",""],"calls":[)";
+  for (int i = 0; i < calls; ++i) {
+    s += i ? ",{" : "{";
+    for (const TextCase& c : kTextCases) s += quoted(c.name) + ":" + quoted(c.text(i)) + ",";
+    s += R"("tags":[)" + quoted(kTextCases[i % 2].text(i)) + "," + quoted("tag" + std::to_string(i % 3)) + "]}";
+  }
+  return s + "]}";
+}
+}  // namespace
+
+TEST(CompactJson, RepeatedTextsReadBackAsWritten) {
+  const int calls = 2000;
+  const std::string reply = calls_reply(calls);
+  expect_same_reading(reply);
+  CompactJson c = compact_json_or_null(reply);
+  JsonRef list_of_calls = list(c, "calls");
+  ASSERT_EQ(list_of_calls.size(), static_cast<std::size_t>(calls));
+  for (int i = 0; i < calls; ++i) {
+    JsonRef call = list_of_calls[i];
+    for (const TextCase& tc : kTextCases) ASSERT_EQ(text_view(call, tc.name), tc.text(i)) << tc.name << " " << i;
+    JsonRef tags = list(call, "tags");
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(as_text_view(tags[0]), kTextCases[i % 2].text(i)) << i;
+    EXPECT_EQ(as_text_view(tags[1]), "tag" + std::to_string(i % 3)) << i;
+  }
+  JsonRef codes = list(c, "codes");
+  ASSERT_EQ(codes.size(), 3u);
+  EXPECT_EQ(as_text_view(codes[0]), "TRANSFER");
+  EXPECT_EQ(as_text_view(codes[1]), "TRANSFER");
+  EXPECT_EQ(as_text_view(codes[2]), "");
+}
+
+TEST(CompactJson, TextsPastWhatTheLookupKeepsReadBack) {
+  // Repeated at first, so looked up all along, then more distinct texts than are kept to
+  // look up, then the first ones again.
+  const int distinct = 700000;
+  auto at = [&](int i) {
+    if (i < 300) return "r" + std::to_string(i % 7);
+    return "u" + std::to_string(i < 300 + distinct ? i : i - distinct);
+  };
+  const int n = 300 + 2 * distinct;
+  std::string reply = "[";
+  for (int i = 0; i < n; ++i) reply += (i ? ",\"" : "\"") + at(i) + "\"";
+  reply += "]";
+  CompactJson c = compact_json_or_null(reply);
+  JsonRef r = c;
+  ASSERT_EQ(r.size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) ASSERT_EQ(as_text_view(r[i]), at(i)) << i;
+}
+
+TEST(CompactJson, RepeatedTextsAreHeldOnce) {
+  // The same reply twice, the texts of the same lengths: a few over and over, or each its own.
+  auto reply = [](bool repeated) {
+    std::string s = R"({"calls":[)";
+    for (int i = 0; i < 5000; ++i) {
+      char agent[16], end[16];
+      std::snprintf(agent, sizeof agent, "agent-%04d", repeated ? i % 12 : i);
+      std::snprintf(end, sizeof end, "end-%06d", repeated ? i % 3 : i);
+      s += std::string(i ? "," : "") + R"({"agent":")" + agent + R"(","end":")" + end + R"(","wait":)" +
+           std::to_string(i) + "}";
+    }
+    return s + "]}";
+  };
+  CompactJson repeated = compact_json_or_null(reply(true));
+  CompactJson distinct = compact_json_or_null(reply(false));
+  ASSERT_EQ(list(repeated, "calls").size(), 5000u);
+  ASSERT_EQ(list(distinct, "calls").size(), 5000u);
+  EXPECT_EQ(text_view(list(repeated, "calls")[4999], "agent"), "agent-0007");
+  EXPECT_EQ(text_view(list(repeated, "calls")[4999], "end"), "end-000001");
+  EXPECT_EQ(text_view(list(distinct, "calls")[4999], "end"), "end-004999");
+  // Two texts of 11 bytes (length and text) a call fewer, less a few kept once.
+  EXPECT_LT(repeated.bytes_held() + 5000 * 2 * 11 - 1000, distinct.bytes_held());
 }
