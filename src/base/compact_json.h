@@ -1,9 +1,10 @@
 // A report reply kept compactly: every value is one 8-byte word carrying its member name
-// as a number into the document's table of names, texts sit in one buffer and numbers too
-// long for a word beside them. Objects keep their members sorted by name, the last of a
-// repeated name winning, so members are found by halving and listed in name order. Read
-// with the same lenient rules as json_read.h: a missing member, a null or a value of
-// another type reads as 0, empty text, an empty list or an empty object.
+// as a number into the document's table of names, texts sit in one buffer (a repeated
+// short text once) and numbers too long for a word beside them. Objects keep their members
+// sorted by name, the last of a repeated name winning, so members are found by halving and
+// listed in name order. Read with the same lenient rules as json_read.h: a missing member,
+// a null or a value of another type reads as 0, empty text, an empty list or an empty
+// object.
 #pragma once
 #include <cstddef>
 #include <cstdint>
