@@ -91,7 +91,7 @@ bool TextInterner::looks_up(std::size_t column) const {
   if (column >= columns_.size()) return true;
   const Column& c = columns_[column];
   // On where a quarter or more of the texts so far were there already.
-  return c.tries < kTrialTexts || c.hits * 4 >= c.tries;
+  return c.tries < kTrialTexts || std::uint64_t{c.hits} * 4 >= c.tries;
 }
 
 std::optional<std::uint32_t> TextInterner::find_or_add(const std::vector<char>& buffer, std::size_t column,
@@ -100,7 +100,7 @@ std::optional<std::uint32_t> TextInterner::find_or_add(const std::vector<char>& 
   if (columns_.size() <= column) columns_.resize(column + 1);
   Column& col = columns_[column];
   ++col.tries;
-  if (slots_.empty()) slots_.resize(1024);
+  if (slots_.empty()) slots_.resize(16);  // most tables are small
   const std::uint32_t hash = text_hash(text);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;

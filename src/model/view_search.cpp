@@ -60,6 +60,7 @@ ViewSearchIndex index_view(std::vector<ViewBlock>& view) {
     ts.search = t->search;
     if (t->search != RowSearch::None) index.searched = true;
     if (!t->note_when_page_empty.empty()) index.empty_page_note = t->note_when_page_empty;
+    t->rows.shrink_to_fit();  // no rows are added once indexed: what finding repeats took goes
     t->selection = all_rows(t->rows.size());
     if (ts.search != RowSearch::None) {
       ts.texts = make_row_texts(t->rows, ts.search);
