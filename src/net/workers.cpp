@@ -3,10 +3,9 @@
 #include "net/workers.h"
 
 #include <atomic>
-#include <exception>
 #include <functional>
-#include <thread>
 
+#include "base/detached_thread.h"
 #include "net/api_client.h"
 #include "net/auth.h"
 
@@ -25,12 +24,7 @@ void deliver(const JobContext& ctx, WorkerPayload payload) {
 
 bool start_detached(std::function<void()> run) {
   if (g_refuse_threads) return false;
-  try {
-    std::thread(std::move(run)).detach();
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return start_detached_thread(std::move(run));
 }
 
 // Runs `body` with the job on a new thread. Without a thread, or without the client the job

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <deque>
-#include <exception>
 #include <mutex>
-#include <thread>
 #include <utility>
 
+#include "base/detached_thread.h"
 #include "base/free_later.h"
 #include "model/report_builders.h"
 
@@ -136,13 +135,7 @@ std::uint64_t ViewJobs::post(ViewJob job) {
     start = !shared_->running;
     shared_->running = true;
   }
-  if (start) {
-    try {
-      std::thread([s = shared_] { drain(s); }).detach();
-    } catch (const std::exception&) {
-      drain(shared_);  // no thread: the job runs here
-    }
-  }
+  if (start && !start_detached_thread([s = shared_] { drain(s); })) drain(shared_);  // no thread: it runs here
   return number;
 }
 
