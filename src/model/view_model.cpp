@@ -130,12 +130,17 @@ void TextInterner::grow() {
   }
 }
 
-std::optional<std::string_view> RowStore::link(std::size_t cell) const {
-  if (!cells[cell].has_link()) return std::nullopt;
+const RowStore::LinkAt* RowStore::link_at(std::size_t cell) const {
+  if (!cells[cell].has_link()) return nullptr;
   auto it = std::lower_bound(links.begin(), links.end(), cell,
                              [](const LinkAt& l, std::size_t c) { return l.cell < c; });
-  if (it == links.end() || it->cell != cell) return std::nullopt;
-  return std::string_view(link_texts.data() + it->at, it->size);
+  return it == links.end() || it->cell != cell ? nullptr : &*it;
+}
+
+std::optional<std::string_view> RowStore::link(std::size_t cell) const {
+  const LinkAt* l = link_at(cell);
+  if (!l) return std::nullopt;
+  return std::string_view(link_texts.data() + l->at, l->size);
 }
 
 double RowStore::value(std::size_t row, std::size_t i) const {
@@ -233,13 +238,9 @@ void TableRows::push_back(Row row) {
   std::size_t v = value_first;
   for (std::size_t k = first; k < first + count; ++k) {
     const PackedCell p = s.cells[k];
-    if (p.has_link()) {
-      auto it = std::lower_bound(s.links.begin(), s.links.end(), k,
-                                 [](const RowStore::LinkAt& l, std::size_t c) { return l.cell < c; });
-      if (it != s.links.end() && it->cell == k) {
-        const RowStore::LinkAt l = *it;
-        s.links.push_back({offset_of(s.cells.size()), l.at, l.size});
-      }
+    if (const RowStore::LinkAt* found = s.link_at(k)) {
+      const RowStore::LinkAt l = *found;  // read before the links grow
+      s.links.push_back({offset_of(s.cells.size()), l.at, l.size});
     }
     if (p.has_value()) {
       const double value = s.values[v++];
@@ -271,11 +272,7 @@ void TableRows::reorder(const std::vector<std::uint32_t>& order) {
     std::size_t v = old.value_starts[r];
     for (std::size_t k = old.starts[r]; k < old.starts[r + 1]; ++k) {
       const PackedCell& p = old.cells[k];
-      if (p.has_link()) {
-        auto it = std::lower_bound(old.links.begin(), old.links.end(), k,
-                                   [](const RowStore::LinkAt& l, std::size_t c) { return l.cell < c; });
-        if (it != old.links.end() && it->cell == k) next->links.push_back({offset_of(next->cells.size()), it->at, it->size});
-      }
+      if (const RowStore::LinkAt* l = old.link_at(k)) next->links.push_back({offset_of(next->cells.size()), l->at, l->size});
       if (p.has_value()) next->values.push_back(old.values[v++]);
       next->cells.push_back(p);
     }

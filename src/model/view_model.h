@@ -123,6 +123,7 @@ struct RowStore {
     return {texts.data() + c.at, c.size()};
   }
   std::optional<std::string_view> link(std::size_t cell) const;
+  const LinkAt* link_at(std::size_t cell) const;  // none without a link
   // Cell `i` of row `row`, and its value.
   Cell cell(std::size_t row, std::size_t i) const;
   double value(std::size_t row, std::size_t i) const;
