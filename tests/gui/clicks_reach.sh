@@ -74,9 +74,7 @@ fills full_alone 1920 1080 "${full_checks[@]}"
 press Escape
 wait_control "⛶ Πλήρης οθόνη"
 fills back_alone 980 600 "${windowed_checks[@]}"
-openbox --sm-disable 2>/dev/null &
-wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until wm_ready || fail "openbox did not start"
+start_wm || fail "openbox did not start"
 click "⛶ Πλήρης οθόνη" --until "✕ Έξοδος (Esc)"
 wait_control "✕ Έξοδος (Esc)"
 fills full_wm 1920 1080 "${full_checks[@]}"

@@ -41,4 +41,14 @@ for n in $(seq "$first" 98) $(seq 10 $((first - 1))); do
 done
 [ -n "$display" ] || { echo "display.sh: no free display between 10 and 98" >&2; exit 1; }
 export DISPLAY=:$display
-bash "$@"
+rc=0
+bash "$@" || rc=$?
+if [ "$rc" -ne 0 ]; then
+  # What the server looked like at the end, for a failure that was the display's.
+  state=gone
+  kill -0 "$server" 2>/dev/null && state=running
+  xdpyinfo >/dev/null 2>&1 && state="$state, answering" || state="$state, not answering"
+  [ -S "/tmp/.X11-unix/X$display" ] || state="$state, no socket file"
+  echo "display.sh: the script failed (exit $rc); its X server on :$display: $state" >&2
+fi
+exit "$rc"

@@ -11,6 +11,34 @@ wait_until() {
   done
 }
 
+# start_wm: openbox on the display, as a desktop has its window manager; waits until it has
+# taken the screen, and starts it again when it ended before that (now and then its first
+# connection is refused right after another program's closed); sets wm to its process id.
+wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_wm() {
+  local end=$((SECONDS + WAIT_LIMIT)) log
+  log=$(mktemp)
+  while :; do
+    openbox --sm-disable >"$log" 2>&1 &
+    wm=$!
+    until wm_ready; do
+      kill -0 "$wm" 2>/dev/null || break
+      [ "$SECONDS" -lt "$end" ] || break
+      sleep 0.2
+    done
+    if wm_ready; then
+      rm -f "$log"
+      return 0
+    fi
+    echo "start_wm: openbox ended before it took the screen ($(tr '\n' ' ' <"$log"))" >&2
+    if [ "$SECONDS" -ge "$end" ]; then
+      rm -f "$log"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+
 _shot_passes() {  # FILE WINDOW CHECKS...
   local file=$1 window=$2
   shift 2

@@ -45,10 +45,7 @@ shot members "$out/defaults" ORVANTA_SCROLL=1500
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
-openbox --sm-disable 2>/dev/null &
-wm=$!
-wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until wm_ready
+start_wm || { echo "openbox did not start" >&2; exit 1; }
 "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
