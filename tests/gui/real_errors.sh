@@ -2,8 +2,10 @@
 # Failures the user must see where they are, with the real program against the companion
 # server and real clicks aimed from the layout record, at 1360 x 768 and at the smallest
 # window (980 x 600):
-# the server refuses a member's pause (409, then 401): the refusal is still on the live page
-# once the poll its result forces has answered, and the 401 ends no session.
+# - the server refuses a member's pause (409, then 401): the refusal is still on the live
+#   page once the poll its result forces has answered, and the 401 ends no session;
+# - a recording saved where it cannot be written: the call window it was saved from says so,
+#   the full window and the recording-only one alike.
 set -euo pipefail
 if [ -z "${IN_XVFB:-}" ]; then
   exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
@@ -17,7 +19,8 @@ fail() {
   exit 1
 }
 
-start_server "$out"
+demo_with_recorded_call "$out/demo"
+start_server "$out" --demo "$out/demo"
 start_program "$out"
 login_real maria secret
 
@@ -99,15 +102,49 @@ refused_pause() {  # NAME W H STATUS ERROR MARKER
   red_in_shot "$name" live_action_error central "$w" "$h"
 }
 
+# The save dialog answers a path in a folder that is not there.
+refused_save() {  # NAME WINDOW W H
+  local name=$1 win=$2 w=$3 h=$4
+  answer_file_dialog "$out/no/such/folder.wav"
+  wait_control "💾 Αποθήκευση" --window "$win"
+  click "💾 Αποθήκευση" --window "$win"
+  clickpy seen call_error --kind label --window "$win" --text "Αποθήκευση: " || fail "$name: the window does not say the save failed"
+  test ! -e "$out/no" || fail "$name: something was written"
+  red_in_shot "$name" call_error "$win" "$w" "$h"
+}
+
+calls_page() {
+  click "✔  Απαντημένες κλήσεις"
+  cell_text ans_list Ημερομηνία 0 >/dev/null
+  wait_gone spinner --kind spinner
+}
+refused_saves() {  # SIZE W H
+  calls_page
+  # The recording alone, from the first call's 🔊 (it plays at once).
+  click_cell ans_list Ηχογρ. 0
+  wait_window "Ηχογράφηση"
+  refused_save "save_recording_$1" "Ηχογράφηση" "$2" "$3"
+  # The whole window, from the same call's date below it, in the recording-only one's place.
+  click_cell ans_list Ημερομηνία 0
+  wait_window "Λεπτομέρειες κλήσης"
+  wait_no_window "Ηχογράφηση"
+  click "▶ Αναπαραγωγή" --window "Λεπτομέρειες κλήσης"
+  refused_save "save_full_$1" "Λεπτομέρειες κλήσης" "$2" "$3"
+}
+
 resize 1360 768
 click "◉  Ζωντανή εικόνα"
 wait_control "⏸ Παύση##pause"
 refused_pause live_1360 1360 768 409 "Ο χρήστης είναι ήδη σε παύση" 9999
+refused_saves 1360 1360 768
+close_window "Λεπτομέρειες κλήσης"
+wait_no_window "Λεπτομέρειες κλήσης"
 
 resize 980 600
 click "◉  Ζωντανή εικόνα"
 wait_control "⏸ Παύση##pause"
 refused_pause live_980 980 600 401 "Δεν επιτρέπεται" 9998
+refused_saves 980 980 600
 
 stop_program
 echo "real errors ok"
