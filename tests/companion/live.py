@@ -7,6 +7,9 @@ Test control (loopback only):
     POST /_test/live/delay      {"seconds": s}: the next GET /live answers after s seconds
     POST /_test/live/hold       the next GET /live waits until /_test/live/release (60 s at most)
     POST /_test/live/release    lets a held GET /live answer
+    POST /_test/live/refuse     {"status": n, "error": text}: the next POST /live/action is
+                                recorded but answers n (409 when missing) with {"error": text}
+                                ("Η ενέργεια απορρίφθηκε" when missing; no member when null)
     GET  /_test/live/held       {"count": GET /live requests waiting to be released}
     GET  /_test/live/actions    {"items": [every action body, in order]}
     GET  /_test/live/polls      {"count": GET /live requests answered so far}
@@ -32,6 +35,7 @@ class Live:
         self.hold_next = False
         self.released = threading.Event()
         self.held = 0
+        self.refuse_next = None  # (status, reply body) of the next action
 
 
 def live(state):
@@ -67,6 +71,17 @@ def route(h, state, method, sub, body, user):
             lv.released.set()
             h.reply(200, {"ok": True})
             return True
+        if method == "POST" and sub == "/_test/live/refuse":
+            body = body if isinstance(body, dict) else {}
+            status = body.get("status", 409)
+            if not isinstance(status, int) or isinstance(status, bool) or not 400 <= status <= 599:
+                h.reply(400, {"error": "status: 400 έως 599"})
+                return True
+            text = body.get("error", "Η ενέργεια απορρίφθηκε")
+            with lv.lock:
+                lv.refuse_next = (status, {} if text is None else {"error": text})
+            h.reply(200, {"ok": True})
+            return True
         if method == "GET" and sub == "/_test/live/held":
             with lv.lock:
                 h.reply(200, {"count": lv.held})
@@ -99,6 +114,10 @@ def route(h, state, method, sub, body, user):
     if method == "POST" and sub == "/live/action":
         with lv.lock:
             lv.actions.append(body)
+            refused, lv.refuse_next = lv.refuse_next, None
+        if refused:
+            h.reply(*refused)
+            return True
         kind = body.get("action", "") if isinstance(body, dict) else ""
         h.reply(200, {"detail": "%s OK" % kind})
         return True

@@ -1,6 +1,7 @@
 // The live view against the stand-in companion server, without a window: the forced poll
 // on entering the page, a caller who starts waiting, a call action and the poll it
-// forces, the in-flight guard on a slow reply, and a refused poll ending the session.
+// forces, the in-flight guard on a slow reply, and a refused poll ending the session; a
+// refused action whose error outlasts the poll it forces.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,4 +103,41 @@ TEST(LiveSession, PollsACallerAndAnAction) {
   EXPECT_EQ(app->session.login_message, "Η συνεδρία έληξε. Συνδεθείτε ξανά.");
   EXPECT_FALSE(app->live.live_in_flight);
   EXPECT_TRUE(has_caller(app->live.live_snapshot, "SIP/new-1")) << "the last snapshot stays";
+}
+
+// The server refuses a pause (409, then 401): its error is still on the live page once the
+// poll its result forces has answered, beside no poll error; the 401 ends no session.
+TEST(LiveSession, ARefusedActionOutlastsItsPoll) {
+  nettest::CompanionServer server(ORVANTA_SOURCE_DIR "/demo");
+  ASSERT_TRUE(server.started());
+  Appdata appdata;
+  auto app = build_app();
+  ASSERT_TRUE(nettest::log_in(*app, server, "maria", "secret", true));
+  ASSERT_TRUE(app->session.logged_in) << app->session.login_message;
+  auto api = app->session.api;
+  change_page(*app, Page::Live);
+  ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_snapshot.is_null() && !app->live.live_in_flight; }, true));
+
+  struct Case {
+    int status;
+    const char* error;
+  };
+  for (const Case c : {Case{409, "Ο χρήστης είναι ήδη σε παύση"}, Case{401, "Δεν επιτρέπεται"}}) {
+    ASSERT_TRUE(post_json(*api, "/_test/live/refuse", Json{{"status", c.status}, {"error", c.error}}).ok());
+    ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight; }));
+    const Json& queue = snap::queues(app->live.live_snapshot)[0];
+    const Json& member0 = snap::queue::members(queue)[0];
+    std::int64_t before = polls(*api);
+    Actions actions;
+    actions.emplace_back(LiveAction{act::SendLiveAction{pause_action(snap::member_of::paused(member0), queue, member0)}});
+    apply_actions(*app, actions);
+    ASSERT_TRUE(frames_until(*app, [&] { return app->live.live_info != "Εκτέλεση…"; })) << c.status;
+    EXPECT_EQ(app->live.live_action_error, c.error) << c.status;
+    EXPECT_EQ(app->live.live_info, "") << c.status;
+    // The forced poll answers: the refusal stays, the poll's own line is empty.
+    ASSERT_TRUE(frames_until(*app, [&] { return !app->live.live_in_flight && polls(*api) > before; })) << c.status;
+    EXPECT_EQ(app->live.live_action_error, c.error) << c.status;
+    EXPECT_EQ(app->live.live_error, "") << c.status;
+    EXPECT_TRUE(app->session.logged_in) << c.status;
+  }
 }

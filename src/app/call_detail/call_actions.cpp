@@ -15,9 +15,11 @@ void save_recording(App& app) {
   std::string_view bytes;
   if (rec.bytes) bytes = {reinterpret_cast<const char*>(rec.bytes->data()), rec.bytes->size()};
   // Written beside the chosen file and renamed over it: a failed write leaves the old one whole.
-  if (auto err = platform::replace_file(*path, bytes))
+  if (auto err = platform::replace_file(*path, bytes)) {
+    // The window the save started from covers the report's error line: it says so too.
     app.reports.report_error = "Αποθήκευση: " + *err;
-  else
+    app.call.open_call->error = app.reports.report_error;
+  } else
     app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
 }
 

@@ -24,6 +24,7 @@ void send_live_action(LiveState& l, const JobContext& ctx, const LiveCallAction&
   if (!ctx.api) return;
   l.live_info = "Εκτέλεση…";
   l.live_error.clear();
+  l.live_action_error.clear();
   start_live_action(ctx, live_action_body(action));
 }
 

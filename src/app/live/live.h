@@ -15,7 +15,7 @@ void poll_live(LiveState& l, const JobContext& ctx, bool force, Instant now);
 void poll_live(LiveState& l, const JobContext& ctx, bool force);
 
 // Posts a call action (no in-flight guard: actions may overlap); dropped without a
-// client. Shows "Εκτέλεση…" and clears the error line.
+// client. Shows "Εκτέλεση…" and clears both error lines.
 void send_live_action(LiveState& l, const JobContext& ctx, const LiveCallAction& action);
 
 // Seconds since the snapshot arrived; 0 when the clock reads earlier.

@@ -22,9 +22,11 @@ void apply_live_loaded(App& app, LiveLoaded& m) {
 void apply_live_action_done(App& app, LiveActionDone& m) {
   LiveState& l = app.live;
   if (!m.result) {
-    // Shown like any error, 401 included: an action never ends the session.
+    // Shown like any error, 401 included: an action never ends the session. It has a line
+    // of its own, which the forced poll below leaves alone: the user sees the refusal
+    // until they act again.
     l.live_info.clear();
-    l.live_error = api_error_text(m.result.error());
+    l.live_action_error = api_error_text(m.result.error());
   } else {
     l.live_info = "✓ " + json_text(member(m.result.value(), "detail"));
   }

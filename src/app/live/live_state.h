@@ -18,7 +18,8 @@ struct LiveState {
   Instant live_snapshot_time{};
   Instant live_last_request{};  // when the last poll was started
   bool live_in_flight = false;
-  std::string live_error;
+  std::string live_error;         // the last poll's failure; the next successful poll clears it
+  std::string live_action_error;  // the last call action's failure; kept until the next action is sent
   std::string live_info;
   std::string live_search;
   bool live_only_in_call = false;

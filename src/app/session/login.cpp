@@ -70,6 +70,7 @@ void forget_user_work(App& app) {
   // A call action's answer belongs to the user who asked for it.
   app.live.live_info.clear();
   app.live.live_error.clear();
+  app.live.live_action_error.clear();
 }
 }  // namespace
 

@@ -122,7 +122,15 @@ void live_page_ui(App& app, Actions& out) {
 
   live_header_ui(snapshot, age, l.live_in_flight);
   if (live_toolbar_ui(app.config, l.live_only_in_call, l.live_search, allowed)) out.push_back(act::SaveOwnExtension{});
-  if (!l.live_error.empty()) label_colored(l.live_error, to_vec4(live_colors::error));
+  // A poll's failure and a call action's are lines of their own: either may be on screen
+  // while the other comes and goes.
+  auto error_line = [](const char* name, const std::string& text) {
+    if (text.empty()) return;
+    label_colored(text, to_vec4(live_colors::error));
+    layout_item("label", name, text);
+  };
+  error_line("live_error", l.live_error);
+  error_line("live_action_error", l.live_action_error);
   if (!l.live_info.empty()) label_colored(l.live_info, to_vec4(live_colors::info));
   ImGui::Separator();
   if (snapshot.is_null()) {

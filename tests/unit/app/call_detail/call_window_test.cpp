@@ -353,7 +353,8 @@ TEST_F(CallWindow, SavingTheRecording) {
   window({.save = true});
   EXPECT_EQ(t->reports.report_error.rfind("Αποθήκευση: ", 0), 0u) << t->reports.report_error;
   EXPECT_GT(t->reports.report_error.size(), std::string("Αποθήκευση: ").size());
-  EXPECT_TRUE(t->call.open_call && call().recording) << "the window and the recording stay";
+  ASSERT_TRUE(t->call.open_call && call().recording) << "the window and the recording stay";
+  EXPECT_EQ(call().error, t->reports.report_error) << "the window covers the report's line: it says so too";
 }
 
 // Saving over a file that is there: the new bytes go into a file beside it, renamed over
@@ -396,6 +397,7 @@ TEST_F(CallWindow, SavingOverAnExistingFileKeepsItWholeWhenTheWriteFails) {
     std::signal(SIGXFSZ, old_handler);
   }
   EXPECT_EQ(t->reports.report_error, "Αποθήκευση: " + std::string(std::strerror(EFBIG)));
+  EXPECT_EQ(call().error, t->reports.report_error);
   EXPECT_EQ(t->status_line, "");
   EXPECT_EQ(contents(), old_bytes) << "the old recording stays whole";
   EXPECT_EQ(names(), std::vector<std::string>{"17.2.wav"}) << "no half-written file is left beside it";

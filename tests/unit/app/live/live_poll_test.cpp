@@ -115,16 +115,19 @@ TEST(LivePoll, AnActionResultForcesAPoll) {
   LiveActionDone failed{err(ApiErrorKind::ServerError, "όχι")};
   apply_live_action_done(*p.t, failed);
   EXPECT_EQ(p.t->live.live_info, "");
-  EXPECT_EQ(p.t->live.live_error, "όχι");
+  EXPECT_EQ(p.t->live.live_action_error, "όχι");
+  EXPECT_EQ(p.t->live.live_error, "") << "the poll's own line";
   EXPECT_EQ(p.drain(), 1);
 }
 
 TEST(LiveSend, ActionsShowTheirProgressAndNeedAClient) {
   Poller p;
   p.t->live.live_error = "παλιό";
+  p.t->live.live_action_error = "απορρίφθηκε";
   send_live_action(p.t->live, job_context(*p.t), hangup_action("PJSIP/1"));
   EXPECT_EQ(p.t->live.live_info, "Εκτέλεση…");
   EXPECT_EQ(p.t->live.live_error, "");
+  EXPECT_EQ(p.t->live.live_action_error, "");
   EXPECT_FALSE(p.t->live.live_in_flight) << "actions have no in-flight guard";
   auto m = p.t->result_receiver.try_recv();
   ASSERT_TRUE(m);
@@ -133,9 +136,11 @@ TEST(LiveSend, ActionsShowTheirProgressAndNeedAClient) {
   p.t->session.api.reset();
   p.t->live.live_info = "✓ ";
   p.t->live.live_error = "x";
+  p.t->live.live_action_error = "y";
   send_live_action(p.t->live, job_context(*p.t), hangup_action("PJSIP/1"));
   EXPECT_EQ(p.t->live.live_info, "✓ ") << "dropped: nothing changes";
   EXPECT_EQ(p.t->live.live_error, "x");
+  EXPECT_EQ(p.t->live.live_action_error, "y");
   EXPECT_FALSE(p.t->result_receiver.try_recv());
 }
 

@@ -64,10 +64,12 @@ TEST(Logout, ForgetsThePreviousUsersWork) {
   t->page = Page::ByAgent;
   t->live.live_info = "✓ Κλήση σε αναμονή";
   t->live.live_error = "Άγνωστο κανάλι";
+  t->live.live_action_error = "Ήδη σε παύση";
   t->live.live_snapshot = Json::parse(R"({"queues":[]})");
   t->live.live_search = "201";
   logout(*t);
-  EXPECT_TRUE(t->live.live_info.empty() && t->live.live_error.empty()) << "a call action's answer is the user's own";
+  EXPECT_TRUE(t->live.live_info.empty() && t->live.live_error.empty() && t->live.live_action_error.empty())
+      << "a call action's answer is the user's own";
   EXPECT_EQ(t->live.live_snapshot, Json::parse(R"({"queues":[]})"));
   EXPECT_EQ(t->live.live_search, "201") << "the rest of the live page stays";
   EXPECT_FALSE(t->session.logged_in);
