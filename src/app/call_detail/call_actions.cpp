@@ -8,7 +8,7 @@
 namespace {
 void save_recording(App& app) {
   if (!app.call.open_call || !app.call.open_call->recording) return;
-  const CallDetailState& call = *app.call.open_call;
+  CallDetailState& call = *app.call.open_call;
   const KeptRecording& rec = *call.recording;
   auto path = platform::ask_for_file({true, recording_file_name(rec.name, call.id), {{"Ήχος", {"wav", "mp3"}}}});
   if (!path) return;
@@ -18,9 +18,13 @@ void save_recording(App& app) {
   if (auto err = platform::replace_file(*path, bytes)) {
     // The window the save started from covers the report's error line: it says so too.
     app.reports.report_error = "Αποθήκευση: " + *err;
-    app.call.open_call->error = app.reports.report_error;
-  } else
+    call.error = call.save_error = app.reports.report_error;
+  } else {
     app.status_line = "Αποθηκεύτηκε " + platform::utf8_of_path(*path);
+    // The window no longer says an earlier save failed; any other error stays.
+    if (!call.save_error.empty() && call.error == call.save_error) call.error.clear();
+    call.save_error.clear();
+  }
 }
 
 void apply_requests(App& app, const act::CallWindowRequests& r) {

@@ -21,6 +21,7 @@ struct KeptRecording {
 struct CallDetailState {
   std::string id;     // the call shown: the link text without "rec:"
   std::string error;  // the window's error line; empty: none
+  std::string save_error;  // a failed save's text put into `error`, which a later good save takes back
   std::optional<KeptRecording> recording;          // the last download, kept for saving
   std::optional<std::pair<Table, Table>> tables;   // "det_legs", "det_ev"
   std::optional<Json> reply;                       // GET /call/{id}, once it arrived

@@ -355,6 +355,19 @@ TEST_F(CallWindow, SavingTheRecording) {
   EXPECT_GT(t->reports.report_error.size(), std::string("Αποθήκευση: ").size());
   ASSERT_TRUE(t->call.open_call && call().recording) << "the window and the recording stay";
   EXPECT_EQ(call().error, t->reports.report_error) << "the window covers the report's line: it says so too";
+
+  // A good save afterwards takes the failure out of the window (the report's line keeps
+  // it, as before); a detail error is never taken away by a save.
+  answer = out;
+  window({.save = true});
+  EXPECT_EQ(call().error, "");
+  EXPECT_EQ(t->status_line, "Αποθηκεύτηκε " + platform::utf8_of_path(out));
+  answer = t.dir / "no" / "such" / "folder.wav";
+  window({.save = true});
+  call().error = "HTTP 500";
+  answer = out;
+  window({.save = true});
+  EXPECT_EQ(call().error, "HTTP 500");
 }
 
 // Saving over a file that is there: the new bytes go into a file beside it, renamed over
