@@ -21,6 +21,7 @@
 #include "app/dispatch.h"
 #include "app/reports/report_run.h"
 #include "app/shell/demo.h"
+#include "base/detached_thread.h"
 #include "model/pages.h"
 
 namespace {
@@ -98,5 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   settle_view_jobs(app->reports);
   for (int frame = 0; frame < 14; ++frame) demo_frame_step(*app);
-  return app->reports.view && app->reports.view->size() == SIZE_MAX ? 1 : 0;
+  const bool odd = app->reports.view && app->reports.view->size() == SIZE_MAX;
+  // The pages let go of here, and the view worker's own, are freed on threads of their own:
+  // they must be gone before the next input, or the leak checks count them.
+  app.reset();
+  if (!wait_for_detached_jobs(std::chrono::seconds(60))) std::abort();
+  return odd ? 1 : 0;
 }
