@@ -16,7 +16,10 @@ namespace {
 
 void call_details_window_ui(App& app, act::CallWindowRequests& req) {
   CallDetailState& call = *app.call.open_call;
-  if (!call.error.empty()) label_wrapped(call.error, &colors::error);
+  if (!call.error.empty()) {
+    label_wrapped(call.error, &colors::error);
+    layout_item("label", "call_error", call.error);
+  }
   if (!call.reply) {
     if (waiting_for_reply(call)) spinner();
     return;
