@@ -72,18 +72,17 @@ struct Playback {
 // One opened output. The open list holds it from its opening until it is closed; a player
 // holds it for as long as the player lives, to read its controls after the close too.
 struct AudioDevice {
-  SDL_AudioDeviceID id = 0;  // 0 once closed
+  SDL_AudioDeviceID id = 0;  // set before the device is listed, then only read
   SDL_AudioSpec format_of_device{};
   Playback playback;
 
   bool given_up() const { return playback.control.load(std::memory_order_acquire) == kGivenUp; }
-  // Joins the device thread, so the callback is done after it. Only by whoever took the
-  // device out of the open list, never under its lock: a sound starting meanwhile does
-  // not wait for it (SDL's backends keep each device's state apart, and SDL only clears the
-  // device's slot once its thread has ended).
+  // Joins the device thread, so the callback is done after it. Called once, by whoever
+  // took the device out of the open list, and under no lock of ours: a sound starting
+  // meanwhile does not wait for it (SDL's backends keep each device's state apart, and SDL
+  // only clears the device's slot once its thread has ended).
   void close() {
-    if (id != 0) SDL_CloseAudioDevice(id);
-    id = 0;
+    SDL_CloseAudioDevice(id);
     if (playback.stream) SDL_FreeAudioStream(playback.stream);
     playback.stream = nullptr;
     playback.resampler.reset();
