@@ -40,9 +40,12 @@ void apply_recording_done(App& app, RecordingDone& m) {
   // Moved, not copied: the kept file and every player share these bytes.
   call->recording = KeptRecording{std::move(file.name),
                                   std::make_shared<const std::vector<unsigned char>>(std::move(file.bytes))};
+  // The previous recording stops and gives its output back before the new one opens its
+  // own: some outputs take one sound at a time.
+  app.call.recording_player.reset();
   auto played = play_audio_shared(call->recording->bytes, m.call_id);
   if (auto* player = std::get_if<AudioPlayer>(&played))
-    app.call.recording_player = std::move(*player);  // the previous one stops
+    app.call.recording_player = std::move(*player);
   else
     call->error = "Αναπαραγωγή: " + std::get<std::string>(played);
 }

@@ -41,9 +41,9 @@ void apply_chime_rule(WallboardState& wb, const Config& config, const Json& snap
 }
 
 void start_chime(WallboardState& wb) {
+  // The chime before stops and gives its output back before the new one opens its own:
+  // some outputs take one sound at a time.
+  wb.chime_player.reset();
   auto played = play_audio_bytes(build_chime_wav(), "chime");
-  auto* player = std::get_if<AudioPlayer>(&played);
-  if (!player) return;
-  wb.chime_player.reset();  // the previous chime stops before the new one is kept
-  wb.chime_player = std::move(*player);
+  if (auto* player = std::get_if<AudioPlayer>(&played)) wb.chime_player = std::move(*player);
 }

@@ -9,6 +9,6 @@
 // whatever page is shown. The first reply never chimes; a failed chime is silent.
 void apply_chime_rule(WallboardState& wb, const Config& config, const Json& snapshot);
 
-// Plays the chime once; it replaces the one before (which stops). A failure leaves the
-// previous player and shows nothing.
+// Plays the chime once; it replaces the one before, which stops first. A failure shows
+// nothing and leaves no player.
 void start_chime(WallboardState& wb);

@@ -19,6 +19,8 @@
 #include "app/call_detail/recording.h"
 #include "app/call_detail/recording_row.h"
 #include "app/dispatch.h"
+#include "app/wallboard/chime_rule.h"
+#include "audio_threads.h"
 #include "net/api_client.h"
 #include "platform/platform.h"
 #include "test_app.h"
@@ -54,6 +56,7 @@ class CallWindow : public ::testing::Test {
     refuse_worker_threads_for_tests(false);
     platform::set_file_dialog_for_tests({});
     t->call.recording_player.reset();
+    t->wallboard.chime_player.reset();
     EXPECT_TRUE(finish_audio(30));
     test_env::set("SDL_AUDIODRIVER", "dummy");
     test_env::unset("SDL_DISKAUDIOFILE");
@@ -90,6 +93,16 @@ Json reply(bool available) {
 
 DownloadedFile wav_file(double seconds, std::string name = "17.2.wav") {
   return DownloadedFile{sine_wav(seconds, 8000, 1), std::move(name)};
+}
+
+template <class F>
+bool within_a_minute(F ready) {
+  auto until = Clock::now() + std::chrono::seconds(60);
+  while (!ready()) {
+    if (Clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 }  // namespace
@@ -450,4 +463,64 @@ TEST(CallWindowForm, TheTwoForms) {
   EXPECT_GT(full.x, 250.0f);
   EXPECT_GT(rec.x, 250.0f);
   EXPECT_TRUE(full.x != rec.x || full.y != rec.y);
+}
+
+// Sounds one after another as the program plays them, on the dummy driver, which opens one
+// output at a time as some sound cards do: every one starts, and once it has ended it has
+// given its output back (no device thread is left, nor a thread of ours) while its player
+// stays in its slot.
+TEST_F(CallWindow, EverySoundStartsOnceTheOneBeforeHasEnded) {
+  const int threads_before = audio_threads::now().all;
+  open("rec:17.2");
+  deliver(CallDetailDone{"17.2", reply(true)});
+  requests();
+  for (std::string kind : {"chime", "chime", "recording", "chime", "recording"}) {
+    SCOPED_TRACE(kind);
+    std::optional<AudioPlayer>* slot = nullptr;
+    if (kind == "chime") {
+      start_chime(t->wallboard);
+      slot = &t->wallboard.chime_player;
+    } else {
+      deliver(RecordingDone{"17.2", wav_file(0.3)});
+      EXPECT_EQ(call().error, "");
+      slot = &t->call.recording_player;
+    }
+    ASSERT_TRUE(*slot) << "it did not start";
+    AudioPlayer& player = **slot;
+    EXPECT_FALSE(player.is_empty()) << "a new sound, not the one before";
+    ASSERT_TRUE(within_a_minute([&] { return player.is_empty(); }));
+    EXPECT_TRUE(audio_threads::wait_until_gone(threads_before)) << "the ended sound still holds its output";
+    EXPECT_TRUE(*slot) << "the ended sound's player stays";
+  }
+  EXPECT_TRUE(t->wallboard.chime_player && t->call.recording_player);
+}
+
+// An output that really cannot be opened (another sound holds the dummy driver's one) says
+// so for a recording and is silent for a chime; the next try works once the output is free.
+TEST_F(CallWindow, ASoundThatCannotOpenSaysSoAndTheNextTryWorks) {
+  open("rec:17.2");
+  deliver(CallDetailDone{"17.2", reply(true)});
+  requests();
+  start_chime(t->wallboard);
+  ASSERT_TRUE(t->wallboard.chime_player);
+  t->wallboard.chime_player->set_paused(true);  // paused, it keeps its output
+  deliver(RecordingDone{"17.2", wav_file(0.3)});
+  EXPECT_EQ(call().error, "Αναπαραγωγή: Error opening the stream with the OS");
+  EXPECT_FALSE(t->call.recording_player);
+
+  t->wallboard.chime_player->set_paused(false);
+  ASSERT_TRUE(within_a_minute([&] { return t->wallboard.chime_player->is_empty(); }));
+  window({.play = true});
+  EXPECT_EQ(requests(), (std::vector<Request>{{"recording", "17.2"}}));
+  deliver(RecordingDone{"17.2", wav_file(5.0)});
+  ASSERT_TRUE(t->call.recording_player) << call().error;
+  EXPECT_FALSE(t->call.recording_player->is_empty());
+
+  // The recording plays on: a chime cannot start, and shows nothing.
+  start_chime(t->wallboard);
+  EXPECT_FALSE(t->wallboard.chime_player);
+  EXPECT_EQ(call().error, "Αναπαραγωγή: Error opening the stream with the OS") << "the one before, untouched";
+  window({.stop = true});
+  start_chime(t->wallboard);
+  EXPECT_TRUE(t->wallboard.chime_player) << "the stopped recording's output is free again";
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/call_detail/play_audio.h"
+#include "audio_threads.h"
 #include "platform/audio.h"
 #include "test_env.h"
 #include "wav_bytes.h"
@@ -385,6 +386,7 @@ TEST_F(Audio, FailureTexts) {
   ASSERT_TRUE(finish_audio(30));
   auto p = started(play_audio_bytes(good, "x"));
   ASSERT_TRUE(p);
+  p->set_paused(true);  // it keeps its output, not having ended
   EXPECT_EQ(failure_of(play_audio_bytes(good, "y")), "Error opening the stream with the OS");
   p.reset();
 
@@ -411,4 +413,38 @@ TEST_F(Audio, AMovedFromPlayerDoesNothing) {
   EXPECT_TRUE(p->is_empty());
   EXPECT_FALSE(q.is_paused());
   ASSERT_TRUE(wait_until([&] { return q.is_empty(); }));
+}
+
+// The dummy driver opens one output at a time, as some sound cards do. While a sound holds
+// it the next one fails with the text for that; a sound that has ended, or was dropped,
+// leaves it free for the next at once, and no thread of its own behind.
+TEST_F(Audio, AnOutputInUseFailsUntilItIsFree) {
+  const int threads_before = audio_threads::now().all;
+  auto a = started(play_audio_bytes(sine_wav(0.5, 8000, 1), "a"));
+  ASSERT_TRUE(a);
+  a->set_paused(true);
+  EXPECT_EQ(failure_of(play_audio_bytes(sine_wav(0.5, 8000, 1), "b")), "Error opening the stream with the OS");
+  a->set_paused(false);
+  ASSERT_TRUE(wait_until([&] { return a->is_empty(); }));
+
+  auto b = started(play_audio_bytes(sine_wav(5.0, 8000, 1), "b"));
+  ASSERT_TRUE(b) << "the ended sound gave its output back";
+  EXPECT_TRUE(a->is_empty());
+  EXPECT_DOUBLE_EQ(a->position(), 0.5);
+  b.reset();  // dropped while it plays
+  auto c = started(play_audio_bytes(sine_wav(0.2, 8000, 1), "c"));
+  ASSERT_TRUE(c) << "the dropped sound gave its output back";
+
+  // The ended sound plays again from a seek, on an output of its own once there is one.
+  c->set_paused(true);
+  EXPECT_FALSE(a->try_seek(0.1)) << "c holds the output";
+  EXPECT_TRUE(a->is_empty());
+  c->set_paused(false);
+  ASSERT_TRUE(wait_until([&] { return c->is_empty(); }));
+  ASSERT_TRUE(a->try_seek(0.1));
+  EXPECT_FALSE(a->is_empty());
+  ASSERT_TRUE(wait_until([&] { return a->position() > 0.1; }));
+  ASSERT_TRUE(wait_until([&] { return a->is_empty(); }));
+  EXPECT_DOUBLE_EQ(a->position(), 0.5);
+  EXPECT_TRUE(audio_threads::wait_until_gone(threads_before)) << "an ended sound still holds its output";
 }

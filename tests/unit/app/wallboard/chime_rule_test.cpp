@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/actions.h"
+#include "app/call_detail/play_audio.h"
+#include "app/wallboard/chime.h"
 #include "app/wallboard/chime_rule.h"
 #include "test_app.h"
 #include "test_env.h"
@@ -135,19 +137,39 @@ TEST_F(ChimeRule, ANewChimeReplacesTheOneBefore) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(ChimeRule, AFailedChimeIsSilentAndKeepsThePlayer) {
-  // The dummy driver opens one device at a time, so a second chime cannot start while the
-  // first still holds its device.
+TEST_F(ChimeRule, AChimeWhileOneSoundsReplacesItOnASingleOutput) {
+  // The dummy driver opens one device at a time: the chime before gives its device back
+  // before the new one opens its own.
   apply_chime_rule(wb, config, snapshot({{"600", {}}}));
   apply_chime_rule(wb, config, snapshot({{"600", {"a"}}}));
   ASSERT_TRUE(wb.chime_player);
   ASSERT_TRUE(wait_for_chime([&] { return wb.chime_player->position() > 0.1; }));
   apply_chime_rule(wb, config, snapshot({{"600", {"a", "b"}}}));
-  ASSERT_TRUE(wb.chime_player) << "the player before stays";
-  EXPECT_GT(wb.chime_player->position(), 0.1);
+  ASSERT_TRUE(wb.chime_player) << "the new chime starts";
+  EXPECT_LT(wb.chime_player->position(), 0.1) << "from its beginning";
+  EXPECT_FALSE(wb.chime_player->is_empty());
   EXPECT_EQ(*wb.waiting_keys, (std::unordered_set<std::string>{"600|a", "600|b"}));
+}
+
+TEST_F(ChimeRule, AFailedChimeIsSilent) {
+  // Another sound, paused, holds the dummy driver's one output: the chime cannot open one,
+  // and nothing is shown.
+  apply_chime_rule(wb, config, snapshot({{"600", {}}}));
+  auto other = play_audio_bytes(build_chime_wav(), "17.2");
+  ASSERT_TRUE(std::holds_alternative<AudioPlayer>(other)) << std::get<std::string>(other);
+  std::get<AudioPlayer>(other).set_paused(true);
+  apply_chime_rule(wb, config, snapshot({{"600", {"a", "b"}}}));
+  EXPECT_FALSE(wb.chime_player);
+  EXPECT_EQ(*wb.waiting_keys, (std::unordered_set<std::string>{"600|a", "600|b"}));
+  // The other sound ends; the next new caller chimes.
+  std::get<AudioPlayer>(other).set_paused(false);
+  ASSERT_TRUE(wait_for_chime([&] { return std::get<AudioPlayer>(other).is_empty(); }));
+  apply_chime_rule(wb, config, snapshot({{"600", {"a", "b", "c"}}}));
+  EXPECT_TRUE(wb.chime_player);
 
   // No output at all: nothing plays, nothing fails.
+  wb.chime_player.reset();
+  other = std::string();
   use_driver("no_such_driver");
   apply_chime_rule(wb, config, snapshot({{"600", {"c"}}}));
   EXPECT_FALSE(wb.chime_player);
