@@ -470,9 +470,33 @@ TEST(LogoDecode, ChunksCannotAskForMoreThanTheFileHolds) {
     const char* what;
     std::string bytes;
     int w, h;
-    std::function<unsigned(int, int)> rgb;  // the expected colour of (x, y)
+    std::function<unsigned(int, int)> rgb;    // the expected colour of (x, y)
+    std::function<unsigned(int, int)> alpha;  // and its opacity; none: opaque
   };
   auto grey_as_rgb = [&](int x, int y) { unsigned v = grey4(x, y) * 17; return v << 16 | v << 8 | v; };
+  // 16-bit RGBA: each sample's high byte is what is shown.
+  std::string rgba16;
+  for (int y = 0; y < 4; ++y) {
+    rgba16.push_back(0);
+    for (int x = 0; x < 5; ++x) {
+      unsigned v = rgb(x, y);
+      for (unsigned sample : {v >> 16 & 0xFF, v >> 8 & 0xFF, v & 0xFF, static_cast<unsigned>(x * 60)})
+        rgba16 += {static_cast<char>(sample), static_cast<char>(0x5A)};
+    }
+  }
+  auto ramp_alpha = [](int x, int) { return static_cast<unsigned>(x * 60); };
+  // Four palette colours, the first two partly transparent.
+  const unsigned palette[4] = {0xFF0000, 0x00FF00, 0x0000FF, 0x102030};
+  std::string plte;
+  for (unsigned c : palette) plte += {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
+  auto index = [](int x, int y) { return static_cast<unsigned>((x + y) % 4); };
+  auto palette_rgb = [&](int x, int y) { return palette[index(x, y)]; };
+  auto palette_alpha = [&](int x, int y) { return index(x, y) == 0 ? 0u : index(x, y) == 1 ? 128u : 255u; };
+  auto grey_alpha = [](int x, int y) { return static_cast<unsigned>((x * 50 + y) << 8 | (255 - x * 40)); };
+  auto grey_alpha_rgb = [&](int x, int y) { unsigned v = grey_alpha(x, y) >> 8; return v << 16 | v << 8 | v; };
+  auto grey_alpha_alpha = [&](int x, int y) { return grey_alpha(x, y) & 0xFF; };
+  std::string wrong_crc = chunk("IDAT", split);
+  wrong_crc.back() = static_cast<char>(wrong_crc.back() ^ 0x55);
   const Good good[] = {
       {"interlaced RGB, 13 × 7", kSignature + ihdr(13, 7, 8, 2, 1) + chunk("IDAT", zlib_of(scanlines(13, 7, 24, true, rgb))) + iend,
        13, 7, rgb},
@@ -486,6 +510,15 @@ TEST(LogoDecode, ChunksCannotAskForMoreThanTheFileHolds) {
        kSignature + ihdr(13, 7, 8, 2, 0) + chunk("IDAT", split.substr(0, 5)) + chunk("IDAT", split.substr(5, 10)) +
            chunk("IDAT", split.substr(15)) + iend + "trailing",
        13, 7, rgb},
+      {"16-bit RGBA, 5 × 4", kSignature + ihdr(5, 4, 16, 6, 0) + chunk("IDAT", zlib_of(rgba16)) + iend, 5, 4, rgb, ramp_alpha},
+      {"a palette with transparency, 6 × 3",
+       kSignature + ihdr(6, 3, 8, 3, 0) + chunk("PLTE", plte) + chunk("tRNS", std::string("\x00\x80", 2)) +
+           chunk("IDAT", zlib_of(scanlines(6, 3, 8, false, index))) + iend,
+       6, 3, palette_rgb, palette_alpha},
+      {"grey with alpha, 4 × 3", kSignature + ihdr(4, 3, 8, 4, 0) + chunk("IDAT", zlib_of(scanlines(4, 3, 16, false, grey_alpha))) + iend,
+       4, 3, grey_alpha_rgb, grey_alpha_alpha},
+      {"a wrong checksum (as the decoder before, it is not looked at)", kSignature + ihdr(13, 7, 8, 2, 0) + wrong_crc + iend, 13, 7,
+       rgb},
   };
   {
     // JPEG files ffmpeg wrote, kept in tests/fixtures/images, decode to their size:
@@ -510,9 +543,10 @@ TEST(LogoDecode, ChunksCannotAskForMoreThanTheFileHolds) {
       for (int x = 0; x < g.w; ++x) {
         const unsigned char* p = &img.pixels[static_cast<std::size_t>((y * g.w + x) * 4)];
         unsigned want = g.rgb(x, y);
+        int alpha = g.alpha ? static_cast<int>(g.alpha(x, y)) : 255;
         ASSERT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}),
                   (std::vector<int>{static_cast<int>(want >> 16 & 0xFF), static_cast<int>(want >> 8 & 0xFF),
-                                    static_cast<int>(want & 0xFF), 255}))
+                                    static_cast<int>(want & 0xFF), alpha}))
             << x << "," << y;
       }
   }
@@ -562,6 +596,8 @@ TEST(LogoDecode, DecodersRefuseCorruptChunksAndMarkers) {
        "4096×4097 px, πάνω από 4096×4096"},
       {"a PNG wider than any", kSignature + ihdr(0xFFFFFFFFu, 1, 8, 6, 0) + iend, "4294967295×1 px, πάνω από 4096×4096"},
       {"a decompression bomb: a pixel and 128 MiB of zeros", kSignature + ihdr(1, 1, 8, 2, 0) + chunk("IDAT", bomb) + iend,
+       "τα δεδομένα της εικόνας είναι περισσότερα απ' όσα χωρούν οι διαστάσεις της"},
+      {"the same bomb, interlaced", kSignature + ihdr(1, 1, 8, 2, 1) + chunk("IDAT", bomb) + iend,
        "τα δεδομένα της εικόνας είναι περισσότερα απ' όσα χωρούν οι διαστάσεις της"},
       {"image data without a zlib header", header + chunk("IDAT", std::string(2, '\0') + pixels.substr(2)) + iend,
        "IDAT: unknown compression method"},
