@@ -33,7 +33,7 @@ static int ends_with(const char* text, const char* end) {
  * all of it (a thousand bytes out for each one in) would take as long as the file is big. */
 enum { PNG_AFTER_ROWS_MAX = 64 * 1024 };
 
-struct png_job {
+struct logo_png {
   const unsigned char* data;
   size_t size, pos;
   int max_side;
@@ -54,13 +54,13 @@ static uint32_t be32(const unsigned char* b) {
   return (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | (uint32_t)b[3];
 }
 
-static void png_job_fail(png_structp png, struct png_job* j, enum image_fault fault) {
+static void logo_png_fail(png_structp png, struct logo_png* j, enum image_fault fault) {
   j->out->fault = fault;
   png_error(png, "refused");
 }
 
 /* libpng's own refusals, in the terms the program uses where there are such. */
-static void png_job_classify(struct png_job* j, const char* message) {
+static void logo_png_classify(struct logo_png* j, const char* message) {
   struct decoded_image* out = j->out;
   copy_message(out, message);
   if (j->have_size && memcmp(j->type, "IHDR", 4) == 0 && (out->width == 0 || out->height == 0))
@@ -74,29 +74,29 @@ static void png_job_classify(struct png_job* j, const char* message) {
     out->fault = IMAGE_NO_HEADER;
   else if (strcmp(message, "Not enough image data") == 0 || strcmp(message, "IEND: out of place") == 0)
     out->fault = IMAGE_TOO_LITTLE_DATA;
-  else if (strcmp(message, "Out of memory") == 0 || ends_with(message, "out of memory"))
+  else if (strstr(message, "memory")) /* none to be had, or above png_set_chunk_malloc_max */
     out->fault = IMAGE_NO_MEMORY;
   else
     out->fault = IMAGE_DECODER;
 }
 
-static void png_job_error(png_structp png, png_const_charp message) {
-  struct png_job* j = (struct png_job*)png_get_error_ptr(png);
-  if (j->out->fault == IMAGE_OK) png_job_classify(j, message);
+static void logo_png_error(png_structp png, png_const_charp message) {
+  struct logo_png* j = (struct logo_png*)png_get_error_ptr(png);
+  if (j->out->fault == IMAGE_OK) logo_png_classify(j, message);
   png_longjmp(png, 1);
 }
 
-static void png_job_warning(png_structp png, png_const_charp message) {
-  struct png_job* j = (struct png_job*)png_get_error_ptr(png);
+static void logo_png_warning(png_structp png, png_const_charp message) {
+  struct logo_png* j = (struct logo_png*)png_get_error_ptr(png);
   if (ends_with(message, "Extra compressed data") || ends_with(message, "Too much image data")) j->too_much = 1;
 }
 
 /* The file as libpng reads it: it knows where the file ends, so a chunk that declares more
  * than is left is refused at its header, and it watches the image data read after the rows. */
-static void png_job_read(png_structp png, png_bytep into, size_t n) {
-  struct png_job* j = (struct png_job*)png_get_io_ptr(png);
+static void logo_png_read(png_structp png, png_bytep into, size_t n) {
+  struct logo_png* j = (struct logo_png*)png_get_io_ptr(png);
   png_uint_32 where = png_get_io_state(png) & PNG_IO_MASK_LOC;
-  if (n > j->size - j->pos) png_job_fail(png, j, IMAGE_TRUNCATED);
+  if (n > j->size - j->pos) logo_png_fail(png, j, IMAGE_TRUNCATED);
   memcpy(into, j->data + j->pos, n);
   j->pos += n;
   if (where == PNG_IO_CHUNK_HDR && n == 8) {
@@ -107,9 +107,9 @@ static void png_job_read(png_structp png, png_bytep into, size_t n) {
     if (length > left || left - length < 4) { /* its data and CRC */
       memcpy(j->out->chunk, into + 4, 4);
       j->out->chunk_length = length;
-      png_job_fail(png, j, IMAGE_CHUNK_TOO_LONG);
+      logo_png_fail(png, j, IMAGE_CHUNK_TOO_LONG);
     }
-    if (j->chunks++ == 0 && memcmp(j->type, "IHDR", 4) != 0) png_job_fail(png, j, IMAGE_NO_HEADER);
+    if (j->chunks++ == 0 && memcmp(j->type, "IHDR", 4) != 0) logo_png_fail(png, j, IMAGE_NO_HEADER);
   } else if (where == PNG_IO_CHUNK_DATA && memcmp(j->type, "IHDR", 4) == 0 && j->pos - n == j->data_at && n >= 8) {
     j->out->width = be32(into);
     j->out->height = be32(into + 4);
@@ -121,19 +121,19 @@ static void png_job_read(png_structp png, png_bytep into, size_t n) {
                           : png_get_current_row_number(png) >= png_get_image_height(png, j->info);
     if (done) {
       j->after_rows += n;
-      if (j->after_rows > PNG_AFTER_ROWS_MAX) png_job_fail(png, j, IMAGE_TOO_MUCH_DATA);
+      if (j->after_rows > PNG_AFTER_ROWS_MAX) logo_png_fail(png, j, IMAGE_TOO_MUCH_DATA);
     }
   }
 }
 
-static void png_job_run(struct png_job* j) {
+static void logo_png_run(struct logo_png* j) {
   png_structp png = j->png;
   png_infop info = j->info;
   png_uint_32 w, h, y;
-  png_set_read_fn(png, j, png_job_read);
+  png_set_read_fn(png, j, logo_png_read);
   png_set_user_limits(png, (png_uint_32)j->max_side, (png_uint_32)j->max_side);
   /* Nothing but the pixels is used: every chunk but the header, palette, transparency and
-   * image data is skipped unread, so none of them is inflated or kept. */
+   * image data is read past, never inflated or kept. */
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, NULL, -1);
   png_set_chunk_cache_max(png, 128);
   png_set_chunk_malloc_max(png, 1u << 20);
@@ -173,25 +173,25 @@ static void png_job_run(struct png_job* j) {
   if (j->too_much) j->out->fault = IMAGE_TOO_MUCH_DATA;
 }
 
-static int png_job_guarded(struct png_job* j) {
+static int logo_png_guarded(struct logo_png* j) {
   if (setjmp(png_jmpbuf(j->png))) return 0;
-  png_job_run(j);
+  logo_png_run(j);
   return 1;
 }
 
 void decode_png_rgba(const unsigned char* data, size_t size, int max_side, struct decoded_image* out) {
-  struct png_job j;
+  struct logo_png j;
   memset(out, 0, sizeof *out);
   memset(&j, 0, sizeof j);
   j.data = data;
   j.size = size;
   j.max_side = max_side;
   j.out = out;
-  j.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &j, png_job_error, png_job_warning);
+  j.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &j, logo_png_error, logo_png_warning);
   j.info = j.png ? png_create_info_struct(j.png) : NULL;
   if (!j.info) {
     out->fault = IMAGE_NO_MEMORY;
-  } else if (!png_job_guarded(&j) && out->fault == IMAGE_OK) {
+  } else if (!logo_png_guarded(&j) && out->fault == IMAGE_OK) {
     out->fault = IMAGE_DECODER;
   }
   png_destroy_read_struct(&j.png, &j.info, NULL);
@@ -208,7 +208,7 @@ void decode_png_rgba(const unsigned char* data, size_t size, int max_side, struc
  * block of the image again. */
 enum { JPEG_MAX_SCANS = 100 };
 
-struct jpeg_job {
+struct logo_jpeg {
   struct jpeg_error_mgr err; /* first: libjpeg hands back a pointer to it */
   struct jpeg_progress_mgr progress;
   struct jpeg_decompress_struct cinfo;
@@ -219,7 +219,7 @@ struct jpeg_job {
   struct decoded_image* out;
 };
 
-static void jpeg_job_classify(struct jpeg_job* j, j_common_ptr cinfo) {
+static void logo_jpeg_classify(struct logo_jpeg* j, j_common_ptr cinfo) {
   struct decoded_image* out = j->out;
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
@@ -239,29 +239,29 @@ static void jpeg_job_classify(struct jpeg_job* j, j_common_ptr cinfo) {
   }
 }
 
-static void jpeg_job_error_exit(j_common_ptr cinfo) {
-  struct jpeg_job* j = (struct jpeg_job*)cinfo->err;
-  if (j->out->fault == IMAGE_OK) jpeg_job_classify(j, cinfo);
+static void logo_jpeg_error_exit(j_common_ptr cinfo) {
+  struct logo_jpeg* j = (struct logo_jpeg*)cinfo->err;
+  if (j->out->fault == IMAGE_OK) logo_jpeg_classify(j, cinfo);
   longjmp(j->jump, 1);
 }
 
 /* Warnings about the data are refusals, as with the decoder before: a cut file, a scan
  * short of its blocks, a bad code. Those about what surrounds the image are not. */
-static void jpeg_job_emit(j_common_ptr cinfo, int level) {
+static void logo_jpeg_emit(j_common_ptr cinfo, int level) {
   if (level >= 0) return; /* trace messages */
   switch (cinfo->err->msg_code) {
     case JWRN_EXTRANEOUS_DATA: /* bytes between markers */
     case JWRN_ADOBE_XFORM:
     case JWRN_JFIF_MAJOR:
     case JWRN_BOGUS_ICC: cinfo->err->num_warnings++; return;
-    default: jpeg_job_error_exit(cinfo);
+    default: logo_jpeg_error_exit(cinfo);
   }
 }
 
-static void jpeg_job_output(j_common_ptr cinfo) { (void)cinfo; } /* nothing goes to stderr */
+static void logo_jpeg_output(j_common_ptr cinfo) { (void)cinfo; } /* nothing goes to stderr */
 
-static void jpeg_job_progress(j_common_ptr cinfo) {
-  struct jpeg_job* j = (struct jpeg_job*)cinfo->err;
+static void logo_jpeg_progress(j_common_ptr cinfo) {
+  struct logo_jpeg* j = (struct logo_jpeg*)cinfo->err;
   if (j->cinfo.input_scan_number > JPEG_MAX_SCANS) {
     j->out->fault = IMAGE_TOO_MUCH_DATA;
     longjmp(j->jump, 1);
@@ -274,7 +274,7 @@ static unsigned char times_black(unsigned x, unsigned k) {
   return (unsigned char)((t + (t >> 8)) >> 8);
 }
 
-static void jpeg_job_run(struct jpeg_job* j) {
+static void logo_jpeg_run(struct logo_jpeg* j) {
   j_decompress_ptr cinfo = &j->cinfo;
   struct decoded_image* out = j->out;
   size_t stride;
@@ -327,7 +327,7 @@ static void jpeg_job_run(struct jpeg_job* j) {
 /* A marker segment before the first scan whose declared length runs past the end of the
  * file. libjpeg reads on into what follows and refuses the file for whatever it finds
  * there; this names the segment instead. */
-static int jpeg_overlong_segment(const unsigned char* b, size_t size, struct decoded_image* out) {
+static int overlong_jpeg_segment(const unsigned char* b, size_t size, struct decoded_image* out) {
   size_t pos = 2;
   while (pos < size && b[pos] == 0xFF) {
     unsigned marker;
@@ -351,14 +351,14 @@ static int jpeg_overlong_segment(const unsigned char* b, size_t size, struct dec
   return 0;
 }
 
-static int jpeg_job_guarded(struct jpeg_job* j) {
+static int logo_jpeg_guarded(struct logo_jpeg* j) {
   if (setjmp(j->jump)) return 0;
-  jpeg_job_run(j);
+  logo_jpeg_run(j);
   return 1;
 }
 
 void decode_jpeg_rgba(const unsigned char* data, size_t size, int max_side, struct decoded_image* out) {
-  struct jpeg_job* j = (struct jpeg_job*)calloc(1, sizeof(struct jpeg_job));
+  struct logo_jpeg* j = (struct logo_jpeg*)calloc(1, sizeof(struct logo_jpeg));
   memset(out, 0, sizeof *out);
   if (!j) {
     out->fault = IMAGE_NO_MEMORY;
@@ -369,12 +369,12 @@ void decode_jpeg_rgba(const unsigned char* data, size_t size, int max_side, stru
   j->max_side = max_side;
   j->out = out;
   j->cinfo.err = jpeg_std_error(&j->err);
-  j->err.error_exit = jpeg_job_error_exit;
-  j->err.emit_message = jpeg_job_emit;
-  j->err.output_message = jpeg_job_output;
-  j->progress.progress_monitor = jpeg_job_progress;
-  if (!jpeg_job_guarded(j) && out->fault == IMAGE_OK) out->fault = IMAGE_DECODER;
-  if ((out->fault == IMAGE_TRUNCATED || out->fault == IMAGE_DECODER) && jpeg_overlong_segment(data, size, out))
+  j->err.error_exit = logo_jpeg_error_exit;
+  j->err.emit_message = logo_jpeg_emit;
+  j->err.output_message = logo_jpeg_output;
+  j->progress.progress_monitor = logo_jpeg_progress;
+  if (!logo_jpeg_guarded(j) && out->fault == IMAGE_OK) out->fault = IMAGE_DECODER;
+  if ((out->fault == IMAGE_TRUNCATED || out->fault == IMAGE_DECODER) && overlong_jpeg_segment(data, size, out))
     out->fault = IMAGE_CHUNK_TOO_LONG;
   jpeg_destroy_decompress(&j->cinfo);
   free(j);
