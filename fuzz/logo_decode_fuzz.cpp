@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a picked logo file (PNG, JPEG or anything else) and as the
 // text of a stored logo (a data URL whose Base64 is decoded first). Whatever decodes is
-// shrunk to fit and encoded again, as the picker does. No allocation may exceed 256 MB:
-// the decoder must not reserve what a header asks for beyond the file and the size limits.
+// shrunk to fit and encoded again, as the picker does. No allocation may exceed 256 MB: the
+// decoders' limits (the largest side, the file's end, their memory) hold whatever a header
+// asks for. Run with leak checks: a refusal frees everything the decoder took.
 #include <cstddef>
 #include <cstdint>
 #include <string>

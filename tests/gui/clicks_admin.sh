@@ -2,8 +2,10 @@
 # The administration pages used as a supervisor uses them, with real pointer and key events
 # in the real program against the companion server: a shift created, edited and deleted; a
 # user created, then renamed and switched off; the settings saved twice in a row; a schedule
-# created, sent at once and deleted; a session that expires while a form is being filled, and
-# one that expires with a form open before another user logs in.
+# created, sent at once and deleted; a stored logo the decoder refuses (a file that once
+# crashed the old one), which the form shows it cannot draw, keeps through a save, and
+# removes; a session that expires while a form is being filled, and one that expires with a
+# form open before another user logs in.
 # Each step checks what the window shows and what the server received.
 # What is typed is Latin: xdotool types other letters through a borrowed key, which drops
 # and repeats them on a busy machine.
@@ -16,7 +18,45 @@ set -euo pipefail
 . "$SOURCE_DIR/tests/gui/click.sh"
 . "$SOURCE_DIR/tests/gui/clicks/common.sh"
 
-start_server "$OUT"
+# The server's settings hold a logo that is refused: a JPEG on which the old decoder read
+# wild memory.
+mkdir -p "$OUT/demo"
+cp "$SOURCE_DIR"/demo/*.json "$OUT/demo/"
+python3 - "$OUT/demo/admin_settings.json" "$SOURCE_DIR/tests/fixtures/images/logo-wild-read.jpg" <<'PY'
+import base64, json, sys
+path, image = sys.argv[1:3]
+d = json.load(open(path, encoding="utf-8"))
+d["items"]["logo"] = "data:image/jpeg;base64," + base64.b64encode(open(image, "rb").read()).decode()
+json.dump(d, open(path, "w", encoding="utf-8"), ensure_ascii=False)
+PY
+refused_logo=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["items"]["logo"])' "$OUT/demo/admin_settings.json")
+# stored_logo: the logo the server keeps now.
+stored_logo() {
+  python3 - "$PORT" <<'PY'
+import json, ssl, sys, urllib.request
+base = "https://127.0.0.1:%s/orvanta-api" % sys.argv[1]
+ctx = ssl._create_unverified_context()  # the stand-in's own certificate, on loopback
+def call(path, body=None, token=None):
+    req = urllib.request.Request(base + path, data=None if body is None else json.dumps(body).encode(),
+                                 headers={"Content-Type": "application/json"})
+    if token:
+        req.add_header("Authorization", "Bearer " + token)
+    return json.load(urllib.request.urlopen(req, context=ctx, timeout=10))
+token = call("/login", {"username": "maria", "password": "secret"})["token"]
+print(call("/_test/admin/settings", token=token)["items"].get("logo"))
+PY
+}
+
+# under_logo_row: the rectangle under the logo's buttons, where its preview or its line goes
+# (for png_check), with the row in view.
+under_logo_row() {
+  local xy
+  xy=$(clickpy wait "Επιλογή εικόνας…") || return 1
+  set -- $xy
+  echo "255 $(($2 + 20)) 560 $(($2 + 70))"
+}
+
+start_server "$OUT" --demo "$OUT/demo"
 start_program "$OUT"
 login_real maria secret
 
@@ -83,10 +123,16 @@ click "Άκυρο" --kind button
 wait_gone "##password"
 
 # --- The settings, saved twice in a row: the second save keeps the first one's change. ---
+# The form opens on the refused logo and says it cannot be shown; the logo is kept as it is.
 nav "Ρυθμίσεις"
+field_is "logo_preview" "Το λογότυπο δεν μπορεί να εμφανιστεί"
+region=$(under_logo_row)
+"$X11_SHOT" "$OUT/settings_refused_logo.png" "$XWIN"
+"$PNG_CHECK" "$OUT/settings_refused_logo.png" --color-in $region 179 58 15 40 50
 type_into "##company" "Test Call Centre SA" --replace
 click "Αποθήκευση" --kind button
-wait_request POST /orvanta-api/settings --body '"company": "Test Call Centre SA"' >/dev/null
+body=$(wait_request POST /orvanta-api/settings --body '"company": "Test Call Centre SA"')
+body_has "$body" logo "$(python3 -c 'import json,sys; print(json.dumps(sys.argv[1]))' "$refused_logo")"
 titled() { [ "$(xdotool getwindowname "$XWIN")" = "Test Call Centre SA · Ορβάντα" ]; }
 wait_until titled || fail "the window title is '$(xdotool getwindowname "$XWIN")'"
 field_is "##company" "Test Call Centre SA"
@@ -98,6 +144,19 @@ field_is "##company" "Test Call Centre SA"
 field_is "##mail_from" "anafores@test.gr"
 titled || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
 "$X11_SHOT" "$OUT/settings.png" "$XWIN"
+# «Αφαίρεση» clears the refused logo, and the save stores none.
+field_is "logo_preview" "Το λογότυπο δεν μπορεί να εμφανιστεί"
+click "Αφαίρεση" --kind button
+wait_gone "logo_preview"
+wait_gone "Αφαίρεση"
+region=$(under_logo_row)
+"$X11_SHOT" "$OUT/settings_logo_removed.png" "$XWIN"
+"$PNG_CHECK" "$OUT/settings_logo_removed.png" --color-max $region 179 58 15 40 0
+click "Αποθήκευση" --kind button
+body=$(wait_request POST /orvanta-api/settings --body '"logo": ""')
+body_has "$body" company '"Test Call Centre SA"'
+logo_cleared() { [ "$(stored_logo)" = "" ]; }
+wait_until logo_cleared || fail "the server keeps the logo '$(stored_logo | cut -c1-40)…'"
 
 # --- A schedule: created, sent at once after the question, deleted. ---
 nav "Αποστολές email"

@@ -1,16 +1,15 @@
 #include "app/admin/logo.h"
 
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
 
+#include "app/admin/image_decoders.h"
 #include "app/export/base64.h"
 #include "model/format.h"
 #include "platform/platform.h"
@@ -20,11 +19,6 @@ constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // far above any 4096 × 40
 constexpr double kPi = 3.14159265358979323846;
 
 std::string unreadable(std::string_view why) { return "Η εικόνα δεν διαβάζεται: " + std::string(why); }
-std::string decoder_failure() {
-  const char* why = stbi_failure_reason();
-  return unreadable(why ? why : "άγνωστο σφάλμα");
-}
-
 
 double lanczos3(double x) {
   if (x == 0.0) return 1.0;
@@ -78,150 +72,42 @@ std::string too_large(std::uint64_t w, std::uint64_t h) {
   return unreadable(std::to_string(w) + "×" + std::to_string(h) + " px, πάνω από 4096×4096");
 }
 
-std::uint32_t be32(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
 // A chunk type as printable text: hostile files may put anything there.
-std::string chunk_type_text(std::string_view type) {
+std::string chunk_type_text(const char (&type)[4]) {
   std::string s;
   for (char c : type) s += (c >= 0x20 && c < 0x7F) ? c : '?';
   return s;
 }
 
-// Bytes of filtered scanlines an image holds: a filter byte and the packed samples of
-// each row, over the seven passes of an interlaced image.
-std::uint64_t png_raw_size(std::uint64_t w, std::uint64_t h, std::uint64_t bits_per_pixel, bool interlaced) {
-  auto rows = [&](std::uint64_t cols, std::uint64_t n) { return cols == 0 || n == 0 ? 0 : n * (1 + (cols * bits_per_pixel + 7) / 8); };
-  if (!interlaced) return rows(w, h);
-  // Adam7: each pass's first column and row, and its steps.
-  const std::uint64_t x0[7] = {0, 4, 0, 2, 0, 1, 0}, y0[7] = {0, 0, 4, 0, 2, 0, 1};
-  const std::uint64_t dx[7] = {8, 8, 4, 4, 2, 2, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
-  std::uint64_t total = 0;
-  for (int p = 0; p < 7; ++p) {
-    std::uint64_t cols = w > x0[p] ? (w - x0[p] + dx[p] - 1) / dx[p] : 0;
-    std::uint64_t n = h > y0[p] ? (h - y0[p] + dy[p] - 1) / dy[p] : 0;
-    total += rows(cols, n);
+// Why the decoder refused the file, in the program's words where it has them.
+std::string refusal_text(const decoded_image& d) {
+  switch (d.fault) {
+    case IMAGE_TRUNCATED: return unreadable("το αρχείο τελειώνει πριν από το τέλος της εικόνας");
+    case IMAGE_CHUNK_TOO_LONG:
+      return unreadable("το τμήμα «" + chunk_type_text(d.chunk) + "» δηλώνει " + std::to_string(d.chunk_length) +
+                        " byte, περισσότερα απ' όσα έχει το αρχείο");
+    case IMAGE_NO_HEADER: return unreadable("η εικόνα δεν αρχίζει με την κεφαλίδα της (IHDR)");
+    case IMAGE_BAD_SIZE: return unreadable("μη έγκυρες διαστάσεις");
+    case IMAGE_TOO_LARGE: return too_large(d.width, d.height);
+    case IMAGE_BAD_HEADER: return unreadable("μη έγκυρη κεφαλίδα PNG");
+    case IMAGE_TOO_LITTLE_DATA: return unreadable("τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της");
+    case IMAGE_TOO_MUCH_DATA: return unreadable("τα δεδομένα της εικόνας είναι περισσότερα απ' όσα χωρούν οι διαστάσεις της");
+    case IMAGE_NO_MEMORY: return unreadable("δεν υπάρχει αρκετή μνήμη");
+    case IMAGE_OK:
+    case IMAGE_DECODER: break;
   }
-  return total;
+  std::string why(d.message, strnlen(d.message, sizeof d.message));
+  return unreadable(why.empty() ? "άγνωστο σφάλμα" : why);
 }
 
-// The PNG's chunks checked before the decoder reserves anything for them: each one whole
-// inside the file, the header first and within 4096 × 4096, and image data that inflates
-// to exactly what the image holds (deflate gives at most 1032 bytes for one). So the
-// decoder never asks for more memory than the file and the size limit allow. The reason
-// when they are not so.
-std::optional<std::string> png_structure_fault(std::string_view b) {
-  constexpr std::uint64_t kMaxInflation = 1032;
-  std::size_t pos = 8;
-  bool header = false, raw_deflate = false;
-  std::uint64_t raw = 0;
-  std::string data;  // the IDAT chunks' contents, no larger than the file
-  for (;;) {
-    if (b.size() - pos < 12) return unreadable("το αρχείο τελειώνει πριν από το τέλος της εικόνας");
-    std::uint32_t length = be32(b, pos);
-    std::string_view type = b.substr(pos + 4, 4);
-    if (length > 0x7FFFFFFFu || length > b.size() - pos - 12)
-      return unreadable("το τμήμα «" + chunk_type_text(type) + "» δηλώνει " + std::to_string(length) +
-                        " byte, περισσότερα απ' όσα έχει το αρχείο");
-    std::string_view body = b.substr(pos + 8, length);
-    pos += 12 + length;
-    if (type == "CgBI" && !header) {  // Apple's variant: deflate without the zlib wrapper
-      raw_deflate = true;
-      continue;
-    }
-    if (!header) {
-      if (type != "IHDR" || length != 13) return unreadable("η εικόνα δεν αρχίζει με την κεφαλίδα της (IHDR)");
-      header = true;
-      std::uint64_t w = be32(body, 0), h = be32(body, 4);
-      if (w == 0 || h == 0) return unreadable("μη έγκυρες διαστάσεις");
-      if (w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) return too_large(w, h);
-      auto depth = static_cast<unsigned char>(body[8]), colour = static_cast<unsigned char>(body[9]);
-      auto interlace = static_cast<unsigned char>(body[12]);
-      const int samples[7] = {1, 0, 3, 1, 2, 0, 4};  // per pixel, by colour type
-      bool depth_ok = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-      if (colour > 6 || samples[colour] == 0 || !depth_ok || (colour == 3 && depth == 16) || interlace > 1)
-        return unreadable("μη έγκυρη κεφαλίδα PNG");
-      raw = png_raw_size(w, h, static_cast<std::uint64_t>(depth) * static_cast<std::uint64_t>(samples[colour]), interlace == 1);
-      continue;
-    }
-    if (type == "IDAT") data.append(body);
-    if (type == "IEND") break;
-  }
-  if (raw > kMaxInflation * data.size())
-    return unreadable("τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της");
-  // Inflated once into room for exactly the image: more than that does not fit.
-  std::vector<char> out(static_cast<std::size_t>(raw));
-  const int len = static_cast<int>(data.size());
-  int got = raw_deflate ? stbi_zlib_decode_noheader_buffer(out.data(), static_cast<int>(raw), data.data(), len)
-                        : stbi_zlib_decode_buffer(out.data(), static_cast<int>(raw), data.data(), len);
-  if (got < 0) {
-    const char* why = stbi_failure_reason();
-    if (why && std::string_view(why) == "output buffer limit")
-      return unreadable("τα δεδομένα της εικόνας είναι περισσότερα απ' όσα χωρούν οι διαστάσεις της");
-    return decoder_failure();
-  }
-  return std::nullopt;
-}
-
-// A JPEG's frame says what its decoder reserves (the blocks of every component, and their
-// coefficients when progressive), so the frame is held to the size limit and its blocks to
-// what the file can code: each block's DC value takes at least one bit in the scans that
-// follow the first SOS. The marker segments before it must lie inside the file. The reason
-// when they do not.
-std::optional<std::string> jpeg_structure_fault(std::string_view b) {
-  auto be16 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]));
-  };
-  std::size_t pos = 2;
-  std::uint64_t blocks = 0;
-  bool frame = false;
-  while (pos < b.size()) {
-    if (static_cast<unsigned char>(b[pos]) != 0xFF) return std::nullopt;  // not a marker: the decoder says why
-    while (pos < b.size() && static_cast<unsigned char>(b[pos]) == 0xFF) ++pos;  // fill bytes
-    if (pos >= b.size()) break;
-    auto marker = static_cast<unsigned char>(b[pos++]);
-    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9) break;  // the end, before any scan
-    if (b.size() - pos < 2) return unreadable("το αρχείο τελειώνει πριν από το τέλος της εικόνας");
-    std::uint32_t length = be16(pos);
-    if (length < 2 || length > b.size() - pos) {
-      char name[8];
-      std::snprintf(name, sizeof name, "FF%02X", marker);
-      return unreadable(std::string("το τμήμα «") + name + "» δηλώνει " + std::to_string(length) +
-                        " byte, περισσότερα απ' όσα έχει το αρχείο");
-    }
-    std::string_view body = b.substr(pos + 2, length - 2);
-    bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (sof && !frame && body.size() >= 6) {
-      frame = true;
-      std::uint64_t h = be16(pos + 3), w = be16(pos + 5);
-      if (w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) return too_large(w, h);
-      std::size_t n = static_cast<unsigned char>(body[5]);
-      if (body.size() < 6 + 3 * n) return std::nullopt;
-      std::uint64_t hmax = 1, vmax = 1;
-      for (std::size_t c = 0; c < n; ++c) {
-        auto f = static_cast<unsigned char>(body[6 + 3 * c + 1]);
-        hmax = std::max<std::uint64_t>(hmax, f >> 4);
-        vmax = std::max<std::uint64_t>(vmax, f & 15);
-      }
-      for (std::size_t c = 0; c < n; ++c) {
-        auto f = static_cast<unsigned char>(body[6 + 3 * c + 1]);
-        std::uint64_t cw = (w * (f >> 4) + hmax - 1) / hmax, ch = (h * (f & 15) + vmax - 1) / vmax;
-        blocks += ((cw + 7) / 8) * ((ch + 7) / 8);
-      }
-    }
-    pos += length;
-    if (marker == 0xDA) {  // SOS: the coded data follows
-      if (frame && blocks > 8 * static_cast<std::uint64_t>(b.size() - pos))
-        return unreadable("τα δεδομένα της εικόνας είναι λιγότερα απ' όσα χρειάζονται οι διαστάσεις της");
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;  // no scan: the decoder refuses it
-}
+// Frees the decoder's pixels whichever way decode_image leaves.
+struct DecodedPixels {
+  decoded_image d{};
+  DecodedPixels() = default;
+  DecodedPixels(const DecodedPixels&) = delete;
+  DecodedPixels& operator=(const DecodedPixels&) = delete;
+  ~DecodedPixels() { free_decoded_image(&d); }
+};
 
 int base64_value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -238,40 +124,25 @@ std::variant<RgbaImage, std::string> decode_image(std::string_view bytes) {
   bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
   if (!png && !jpeg) return unreadable("δεν είναι εικόνα PNG ή JPEG");
   if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return unreadable("το αρχείο είναι πολύ μεγάλο");
-  // A PNG's chunks and a JPEG's frame say what the decoder will reserve: they are checked
-  // before it sees them.
-  if (png) {
-    try {
-      if (auto fault = png_structure_fault(bytes)) return std::move(*fault);
-    } catch (const std::bad_alloc&) {
-      return unreadable("δεν υπάρχει αρκετή μνήμη");
-    }
-  }
-  if (jpeg)
-    if (auto fault = jpeg_structure_fault(bytes)) return std::move(*fault);
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  int len = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return decoder_failure();
-  if (w <= 0 || h <= 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE)
-    return too_large(static_cast<std::uint64_t>(std::max(w, 0)), static_cast<std::uint64_t>(std::max(h, 0)));
-  stbi_uc* px = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
-  if (!px) return decoder_failure();
-  // The decoder's answer is checked again: the header read above is all that was trusted.
-  if (w <= 0 || h <= 0 || w > IMAGE_MAX_SIDE || h > IMAGE_MAX_SIDE) {
-    stbi_image_free(px);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  DecodedPixels decoded;
+  decoded_image& d = decoded.d;
+  if (png)
+    decode_png_rgba(data, bytes.size(), IMAGE_MAX_SIDE, &d);
+  else
+    decode_jpeg_rgba(data, bytes.size(), IMAGE_MAX_SIDE, &d);
+  if (d.fault != IMAGE_OK || !d.pixels) return refusal_text(d);
+  // The decoders hold the sides to the limit; checked again, as everything after trusts them.
+  if (d.width < 1 || d.height < 1 || d.width > IMAGE_MAX_SIDE || d.height > IMAGE_MAX_SIDE)
     return unreadable("μη έγκυρες διαστάσεις");
-  }
   RgbaImage image;
   try {
-    image.width = w;
-    image.height = h;
-    image.pixels.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    image.width = static_cast<int>(d.width);
+    image.height = static_cast<int>(d.height);
+    image.pixels.assign(d.pixels, d.pixels + static_cast<std::size_t>(d.width) * d.height * 4);
   } catch (const std::bad_alloc&) {
-    stbi_image_free(px);
     return unreadable("δεν υπάρχει αρκετή μνήμη");
   }
-  stbi_image_free(px);
   return image;
 }
 
@@ -389,12 +260,16 @@ std::optional<std::string> accept_logo_url(Json& record, std::string url) {
 }
 
 std::optional<RgbaImage> decode_logo_data_url(std::string_view text) {
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  auto bytes = decode_base64(text.substr(comma + 1));
-  if (!bytes) return std::nullopt;
-  auto decoded = decode_image(*bytes);
-  if (auto* image = std::get_if<RgbaImage>(&decoded)) return std::move(*image);
+  // Whatever the server holds, the settings form stays: a logo that fails is one not shown.
+  try {
+    auto comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    auto bytes = decode_base64(text.substr(comma + 1));
+    if (!bytes) return std::nullopt;
+    auto decoded = decode_image(*bytes);
+    if (auto* image = std::get_if<RgbaImage>(&decoded)) return std::move(*image);
+  } catch (const std::exception&) {
+  }
   return std::nullopt;
 }
 

@@ -1,8 +1,7 @@
 // The company logo of the settings form: a picked PNG or JPEG becomes a PNG data URL that
-// fits 600 × 200, and a stored logo is decoded for its preview. Images are decoded only
-// after their header says PNG or JPEG of at most 4096 × 4096 pixels, and after their
-// chunks show that the file holds what the header's size needs (so a header or chunk can
-// make the decoder reserve no more than the file and that limit allow).
+// fits 600 × 200, and a stored logo is decoded for its preview. Both are outside input,
+// read by libpng and libjpeg-turbo (image_decoders.h) held to 4096 × 4096 pixels, to the
+// file's bytes and to a memory limit before any pixel is decoded.
 #pragma once
 #include <cstdint>
 #include <optional>
