@@ -44,6 +44,9 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   scroll NAME          only scrolls the control into view
   ids                  fails, listing them, when two controls of one window share ImGui's id
                        in the last frame (the second of them never gets its clicks)
+  hover NAME           pointer onto it, until it is seen hovered (a cut label's tooltip)
+  inside WINDOW        waits until such a window is drawn whole inside the program's window,
+                       its close button too; prints its rectangle "x0 y0 x1 y1"
   close WINDOW         clicks the close button of the window whose name starts with WINDOW
   window WINDOW        waits until such a window is drawn and prints its rectangle "x0 y0 x1 y1"
                        (window coordinates, for png_check); `gone-window WINDOW` until none is
@@ -726,6 +729,22 @@ def main():
         if clashes:
             fail("controls sharing an id:\n  " + "\n  ".join(clashes))
         return
+    if cmd == "inside":
+        if len(rest) != 1:
+            fail("inside WINDOW")
+        end = time.monotonic() + LIMIT
+        while True:
+            layout = read_layout() or []
+            f = frame_rect(layout)
+            w = next((w for w in layout if w.get("kind") == "window" and w["name"].startswith(rest[0])), None)
+            rects = [] if w is None else [w["rect"]] + ([w["close"]] if "close" in w else [])
+            if w is not None and all(f[0] <= r[0] and f[1] <= r[1] and r[2] <= f[2] and r[3] <= f[3] for r in rects):
+                print(" ".join(str(int(round(v))) for v in w["rect"]))
+                return
+            if time.monotonic() > end:
+                fail("timed out waiting for the window '%s' whole inside %s: %s" % (
+                    rest[0], f, "not drawn" if w is None else "at %s, its close button at %s" % (w["rect"], w.get("close"))))
+            time.sleep(0.05)
     if cmd in ("close", "window", "gone-window"):
         if len(rest) != 1:
             fail(cmd + " WINDOW")
@@ -776,6 +795,22 @@ def main():
         until(what + " to be drawn whole", lambda: whole(read_layout()))
     elif cmd == "scroll":
         scroll_into_view(find, what)
+    elif cmd == "hover":
+        def hovered():
+            c = find(read_layout() or [])
+            return c if c and c.get("hovered") else None
+        end = time.monotonic() + LIMIT
+        while True:
+            # Again from where it is drawn now, as a motion is now and then missed under Xvfb.
+            item, p = scroll_into_view(find, what)
+            move(p)
+            again = time.monotonic() + 2
+            while time.monotonic() < again and hovered() is None:
+                time.sleep(0.05)
+            if hovered() is not None:
+                break
+            if time.monotonic() > end:
+                fail("timed out waiting for %s to be hovered" % what)
     elif cmd == "gone":
         until(what + " to go away", lambda: True if (lambda l: l is not None and find(l) is None)(read_layout()) else None)
     elif cmd == "text":
