@@ -56,7 +56,10 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
                        hovers it (one a window; those in view together are taken together);
                        then goes over the windows once more from their start, four fifths of
                        a window at a time, for what is drawn only in view; fails on the first
-                       that no window around it can scroll into view; prints how many there were
+                       that no window around it can scroll into view with a scroll bar drawn
+                       that way (a scroll nothing on screen shows is no way for a user: the
+                       wheels reach the windows' starts but go on only where a bar is drawn);
+                       prints how many there were
   focus                clicks a spot of the backmost window that holds no control: without a
                        window manager SDL takes the keyboard focus (and the toolkit the pointer)
                        only from a click
@@ -233,10 +236,16 @@ def wheel_point(layout, window, area, axis):
     return None
 
 
-def scroll_step(layout, item):
+def shows_bar(window, axis):
+    """Whether the window draws a scroll bar on that axis (0 sideways, 1 up and down)."""
+    return bool(window.get("scrollbar", [True, True])[axis])
+
+
+def scroll_step(layout, item, seen_only=False):
     """Which window to wheel, which way, and where: the innermost window around the item whose
     scrolling brings the item nearer, on the axis where it lies outside that window (first
-    up or down). None when no window around it can scroll that way."""
+    up or down). None when no window around it can scroll that way (with seen_only: none
+    that draws a scroll bar that way, so the user cannot tell there is more)."""
     chain = chain_of(layout, item)
     ir = item["rect"]
     for axis in (1, 0):
@@ -266,6 +275,8 @@ def scroll_step(layout, item):
             scroll, most = w.get("scroll", [0, 0])[axis], w.get("scroll_max", [1e9, 1e9])[axis]
             if (forward and scroll >= most - 0.5) or (not forward and scroll <= 0.5):
                 continue  # this one is at its end that way: one further out may still move it
+            if seen_only and not shows_bar(w, axis):
+                continue  # it scrolls that way, but nothing on screen says so
             p = wheel_point(layout, w, area, axis)
             if p is not None:
                 distance = (ir[hi] - area[hi]) if forward else (area[lo] - ir[lo])
@@ -300,9 +311,10 @@ def whole_in_view(layout, item):
 WHEELS = 0  # wheel steps sent so far
 
 
-def scroll_into_view(find, what, ready=clickable, patience=None):
+def scroll_into_view(find, what, ready=clickable, patience=None, seen_only=False):
     """Wheels the windows around the item until ready(layout, item) gives the point to click;
-    returns (item, point). Fails at once when no window around it can scroll it nearer."""
+    returns (item, point). Fails at once when no window around it can scroll it nearer (with
+    seen_only: none with a scroll bar drawn that way)."""
     end = time.monotonic() + LIMIT
     stuck = None  # since when no window could move it (a frame or two may be in between)
     while True:
@@ -318,13 +330,18 @@ def scroll_into_view(find, what, ready=clickable, patience=None):
                 if same is not None and same["rect"] == item["rect"]:
                     return item, p
                 continue
-            step = scroll_step(layout, item)
+            step = scroll_step(layout, item, seen_only)
             if step is None:
                 stuck = stuck or time.monotonic()
                 if patience is not None and time.monotonic() - stuck > min(patience, 3):
-                    fail("%s cannot be scrolled into view: rect %s, shown %s, in %s" %
-                         (what, item["rect"], item.get("visible"), ", ".join(
-                             "%s %s (scrolled %s of %s)" % (w["name"], w["rect"], w.get("scroll"), w.get("scroll_max"))
+                    hidden = scroll_step(layout, item) if seen_only else None
+                    fail("%s cannot be scrolled into view%s: rect %s, shown %s, in %s" %
+                         (what, "" if hidden is None else
+                          " but by scrolling %s %s, which draws no scroll bar that way" % (
+                              hidden[0]["name"], "sideways" if hidden[1] else "up and down"),
+                          item["rect"], item.get("visible"), ", ".join(
+                             "%s %s (scrolled %s of %s, bars %s)" % (
+                                 w["name"], w["rect"], w.get("scroll"), w.get("scroll_max"), w.get("scrollbar"))
                              for w in chain_of(layout, item))))
             else:
                 stuck = None
@@ -442,7 +459,10 @@ def reach_keys(layout, root):
                 continue
             key = (c["kind"], c["name"], c["window"], c["table"], c.get("row"), c.get("col"))
         else:
-            base = (c["kind"], c["name"], c.get("text"), c["window"])
+            # A check box is told apart by its text; a slider's or a field's is its value,
+            # which may change while it is reached (a recording playing on).
+            text = None if c["kind"] in ("slider", "drag", "input", "password") else c.get("text")
+            base = (c["kind"], c["name"], text, c["window"])
             seen[base] = seen.get(base, -1) + 1
             key = base + (seen[base],)
         out.append((key, c))
@@ -505,6 +525,8 @@ def scroll_windows(root, forward, axes, stop=None):
                     else w.get("scroll", [0, 0])[axis]
                 if room <= 0.5 or (w["name"], axis) in stuck:
                     continue
+                if forward and not shows_bar(w, axis):
+                    continue  # only where the user can see there is more
                 parts = w["name"].split("/")
                 names = ["/".join(parts[:i]) for i in range(1, len(parts) + 1)]
                 area = shown_part(layout, [o for o in layout if o.get("kind") == "window" and o["name"] in names],
@@ -587,7 +609,7 @@ def reach_all(root):
         what = "the %s '%s' in %s" % (key[0], key[1] if key[0] != "header" else "column %d of %s" % (key[2], key[1]),
                                      key[3] if key[0] == "header" else key[2] if len(key) == 6 else key[3])
         wheels = WHEELS
-        item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+        item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20), seen_only=True)
         # In view is not enough: the pointer put there must be seen over it; once in each
         # window, and once more there for the first control that had to be scrolled to.
         scrolled = wheels != WHEELS
@@ -603,7 +625,7 @@ def reach_all(root):
             # Again after a while, from where it is drawn now: a page may settle a frame
             # later, and now and then SDL misses a motion under Xvfb.
             if not first:
-                item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+                item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20), seen_only=True)
             first = False
             move(p)
             try_until = time.monotonic() + 1
