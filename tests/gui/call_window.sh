@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The call window in demo mode under Xvfb (ORVANTA_DETAIL with demo/detail.json): its title
-# bar, the recording row and the events table over the dashboard; the same window with
-# server texts that look like widget ids and format strings; and its close button.
+# bar, the recording row and the events table over the dashboard; whole inside the main
+# window at the smallest size and others; the same window with server texts that look like
+# widget ids and format strings; and its close button.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -14,6 +15,14 @@ window="282 112 1178 646"
 "$PNG_CHECK" "$out/full.png" --size 1360x860 --differs "$out/dashboard.png" --pixel 700 101 209 209 209 6 \
   --color-in $window 248 248 248 2 150000 --ink 288 122 600 140 150 --ink 288 200 1105 585 8000
 ! "$PNG_CHECK" "$out/dashboard.png" --pixel 700 101 209 209 209 6 2>/dev/null
+
+# Whole inside the main window, close button and resize grip too: 900 x 560 where that
+# fits, at its own place (280, 90) where that fits too, else moved in.
+for size in 980x600:"80 40 980 600" 1360x768:"280 90 1180 650" 1180x650:"280 90 1180 650"; do
+  shot "call_$size" ORVANTA_DETAIL=1710407642.57 ORVANTA_SIZE="${size%%:*}" ORVANTA_LAYOUT="$out/call.jsonl"
+  got=$(LAYOUT="$out/call.jsonl" WAIT_LIMIT=2 python3 "$SOURCE_DIR/tests/gui/click.py" inside "Λεπτομέρειες κλήσης")
+  [ "$got" = "${size#*:}" ] || { echo "at ${size%%:*} the call window stands at $got, not ${size#*:}" >&2; exit 1; }
+done
 
 # Texts from the server are drawn as they are, never read as ids or formats.
 mkdir "$out/demo"

@@ -44,6 +44,9 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   scroll NAME          only scrolls the control into view
   ids                  fails, listing them, when two controls of one window share ImGui's id
                        in the last frame (the second of them never gets its clicks)
+  hover NAME           pointer onto it, until it is seen hovered (a cut label's tooltip)
+  inside WINDOW        waits until such a window is drawn whole inside the program's window,
+                       its close button too; prints its rectangle "x0 y0 x1 y1"
   close WINDOW         clicks the close button of the window whose name starts with WINDOW
   window WINDOW        waits until such a window is drawn and prints its rectangle "x0 y0 x1 y1"
                        (window coordinates, for png_check); `gone-window WINDOW` until none is
@@ -53,7 +56,10 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
                        hovers it (one a window; those in view together are taken together);
                        then goes over the windows once more from their start, four fifths of
                        a window at a time, for what is drawn only in view; fails on the first
-                       that no window around it can scroll into view; prints how many there were
+                       that no window around it can scroll into view with a scroll bar drawn
+                       that way (a scroll nothing on screen shows is no way for a user: the
+                       wheels reach the windows' starts but go on only where a bar is drawn);
+                       prints how many there were
   focus                clicks a spot of the backmost window that holds no control: without a
                        window manager SDL takes the keyboard focus (and the toolkit the pointer)
                        only from a click
@@ -230,10 +236,16 @@ def wheel_point(layout, window, area, axis):
     return None
 
 
-def scroll_step(layout, item):
+def shows_bar(window, axis):
+    """Whether the window draws a scroll bar on that axis (0 sideways, 1 up and down)."""
+    return bool(window.get("scrollbar", [True, True])[axis])
+
+
+def scroll_step(layout, item, seen_only=False):
     """Which window to wheel, which way, and where: the innermost window around the item whose
     scrolling brings the item nearer, on the axis where it lies outside that window (first
-    up or down). None when no window around it can scroll that way."""
+    up or down). None when no window around it can scroll that way (with seen_only: none
+    that draws a scroll bar that way, so the user cannot tell there is more)."""
     chain = chain_of(layout, item)
     ir = item["rect"]
     for axis in (1, 0):
@@ -263,6 +275,8 @@ def scroll_step(layout, item):
             scroll, most = w.get("scroll", [0, 0])[axis], w.get("scroll_max", [1e9, 1e9])[axis]
             if (forward and scroll >= most - 0.5) or (not forward and scroll <= 0.5):
                 continue  # this one is at its end that way: one further out may still move it
+            if seen_only and not shows_bar(w, axis):
+                continue  # it scrolls that way, but nothing on screen says so
             p = wheel_point(layout, w, area, axis)
             if p is not None:
                 distance = (ir[hi] - area[hi]) if forward else (area[lo] - ir[lo])
@@ -297,9 +311,10 @@ def whole_in_view(layout, item):
 WHEELS = 0  # wheel steps sent so far
 
 
-def scroll_into_view(find, what, ready=clickable, patience=None):
+def scroll_into_view(find, what, ready=clickable, patience=None, seen_only=False):
     """Wheels the windows around the item until ready(layout, item) gives the point to click;
-    returns (item, point). Fails at once when no window around it can scroll it nearer."""
+    returns (item, point). Fails at once when no window around it can scroll it nearer (with
+    seen_only: none with a scroll bar drawn that way)."""
     end = time.monotonic() + LIMIT
     stuck = None  # since when no window could move it (a frame or two may be in between)
     while True:
@@ -315,13 +330,18 @@ def scroll_into_view(find, what, ready=clickable, patience=None):
                 if same is not None and same["rect"] == item["rect"]:
                     return item, p
                 continue
-            step = scroll_step(layout, item)
+            step = scroll_step(layout, item, seen_only)
             if step is None:
                 stuck = stuck or time.monotonic()
                 if patience is not None and time.monotonic() - stuck > min(patience, 3):
-                    fail("%s cannot be scrolled into view: rect %s, shown %s, in %s" %
-                         (what, item["rect"], item.get("visible"), ", ".join(
-                             "%s %s (scrolled %s of %s)" % (w["name"], w["rect"], w.get("scroll"), w.get("scroll_max"))
+                    hidden = scroll_step(layout, item) if seen_only else None
+                    fail("%s cannot be scrolled into view%s: rect %s, shown %s, in %s" %
+                         (what, "" if hidden is None else
+                          " but by scrolling %s %s, which draws no scroll bar that way" % (
+                              hidden[0]["name"], "sideways" if hidden[1] else "up and down"),
+                          item["rect"], item.get("visible"), ", ".join(
+                             "%s %s (scrolled %s of %s, bars %s)" % (
+                                 w["name"], w["rect"], w.get("scroll"), w.get("scroll_max"), w.get("scrollbar"))
                              for w in chain_of(layout, item))))
             else:
                 stuck = None
@@ -439,7 +459,10 @@ def reach_keys(layout, root):
                 continue
             key = (c["kind"], c["name"], c["window"], c["table"], c.get("row"), c.get("col"))
         else:
-            base = (c["kind"], c["name"], c.get("text"), c["window"])
+            # A check box is told apart by its text; a slider's or a field's is its value,
+            # which may change while it is reached (a recording playing on).
+            text = None if c["kind"] in ("slider", "drag", "input", "password") else c.get("text")
+            base = (c["kind"], c["name"], text, c["window"])
             seen[base] = seen.get(base, -1) + 1
             key = base + (seen[base],)
         out.append((key, c))
@@ -502,6 +525,8 @@ def scroll_windows(root, forward, axes, stop=None):
                     else w.get("scroll", [0, 0])[axis]
                 if room <= 0.5 or (w["name"], axis) in stuck:
                     continue
+                if forward and not shows_bar(w, axis):
+                    continue  # only where the user can see there is more
                 parts = w["name"].split("/")
                 names = ["/".join(parts[:i]) for i in range(1, len(parts) + 1)]
                 area = shown_part(layout, [o for o in layout if o.get("kind") == "window" and o["name"] in names],
@@ -584,7 +609,7 @@ def reach_all(root):
         what = "the %s '%s' in %s" % (key[0], key[1] if key[0] != "header" else "column %d of %s" % (key[2], key[1]),
                                      key[3] if key[0] == "header" else key[2] if len(key) == 6 else key[3])
         wheels = WHEELS
-        item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+        item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20), seen_only=True)
         # In view is not enough: the pointer put there must be seen over it; once in each
         # window, and once more there for the first control that had to be scrolled to.
         scrolled = wheels != WHEELS
@@ -600,7 +625,7 @@ def reach_all(root):
             # Again after a while, from where it is drawn now: a page may settle a frame
             # later, and now and then SDL misses a motion under Xvfb.
             if not first:
-                item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20))
+                item, p = scroll_into_view(find, what, ready=whole_in_view, patience=min(LIMIT, 20), seen_only=True)
             first = False
             move(p)
             try_until = time.monotonic() + 1
@@ -726,6 +751,22 @@ def main():
         if clashes:
             fail("controls sharing an id:\n  " + "\n  ".join(clashes))
         return
+    if cmd == "inside":
+        if len(rest) != 1:
+            fail("inside WINDOW")
+        end = time.monotonic() + LIMIT
+        while True:
+            layout = read_layout() or []
+            f = frame_rect(layout)
+            w = next((w for w in layout if w.get("kind") == "window" and w["name"].startswith(rest[0])), None)
+            rects = [] if w is None else [w["rect"]] + ([w["close"]] if "close" in w else [])
+            if w is not None and all(f[0] <= r[0] and f[1] <= r[1] and r[2] <= f[2] and r[3] <= f[3] for r in rects):
+                print(" ".join(str(int(round(v))) for v in w["rect"]))
+                return
+            if time.monotonic() > end:
+                fail("timed out waiting for the window '%s' whole inside %s: %s" % (
+                    rest[0], f, "not drawn" if w is None else "at %s, its close button at %s" % (w["rect"], w.get("close"))))
+            time.sleep(0.05)
     if cmd in ("close", "window", "gone-window"):
         if len(rest) != 1:
             fail(cmd + " WINDOW")
@@ -776,6 +817,22 @@ def main():
         until(what + " to be drawn whole", lambda: whole(read_layout()))
     elif cmd == "scroll":
         scroll_into_view(find, what)
+    elif cmd == "hover":
+        def hovered():
+            c = find(read_layout() or [])
+            return c if c and c.get("hovered") else None
+        end = time.monotonic() + LIMIT
+        while True:
+            # Again from where it is drawn now, as a motion is now and then missed under Xvfb.
+            item, p = scroll_into_view(find, what)
+            move(p)
+            again = time.monotonic() + 2
+            while time.monotonic() < again and hovered() is None:
+                time.sleep(0.05)
+            if hovered() is not None:
+                break
+            if time.monotonic() > end:
+                fail("timed out waiting for %s to be hovered" % what)
     elif cmd == "gone":
         until(what + " to go away", lambda: True if (lambda l: l is not None and find(l) is None)(read_layout()) else None)
     elif cmd == "text":

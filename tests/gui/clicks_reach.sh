@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Every control within reach at the smallest window: the real program against the companion
 # server, its window made 980 x 600 as a user would drag it, then on every page (each report
-# page, the ring groups, the live view, the wallboard, each administration page with its form
-# open) every control and table header the page drew is brought whole into view with the
-# mouse wheels alone (sideways with the horizontal wheel) and hovered by the pointer.
+# page, the ring groups, the call window and the recording alone, the live view with its
+# extension window and confirmation, the wallboard, each administration page with its form
+# open, the live view again as a user who may only watch) every control and table header the
+# page drew is brought whole into view with the mouse wheels alone (sideways with the
+# horizontal wheel), each only by scrolling a window that draws a scroll bar that way, and
+# hovered by the pointer. The floating windows open whole inside the main window.
 # On the wallboard, full screen by its own button and back, with no window manager and then
 # with one: the picture fills the window each time, its foot at the bottom.
 set -euo pipefail
@@ -16,7 +19,8 @@ trap 'kill $(jobs -p) 2>/dev/null || true; cp "$out"/*.png "${KEEP_SHOTS:-/nonex
 . "$SOURCE_DIR/tests/gui/click.sh"
 . "$SOURCE_DIR/tests/gui/clicks/common.sh"
 
-start_server "$out"
+demo_with_recorded_call "$out/demo"
+start_server "$out" --demo "$out/demo"
 start_program "$out"
 login_real maria secret
 
@@ -45,8 +49,47 @@ for page in "Πίνακας ελέγχου" "Σύνοψη" "Ανά τμήμα" "
   reach central
 done
 
-# The live pages, with the snapshot drawn.
+# The call window from the first answered call's date link, then its recording alone from
+# its 🔊: each whole inside the main window, everything in it within reach.
+open_page "Απαντημένες κλήσεις" "Εμφάνιση"
+page="the call window"
+click_cell ans_list Ημερομηνία 0
+clickpy inside "Λεπτομέρειες κλήσης" >/dev/null
+wait_gone spinner --kind spinner --window "Λεπτομέρειες κλήσης"
+"$X11_SHOT" "$out/call_window.png" "$XWIN"
+reach "Λεπτομέρειες κλήσης"
+close_window "Λεπτομέρειες κλήσης"
+wait_no_window "Λεπτομέρειες κλήσης"
+page="the recording"
+cell_text ans_list Ηχογρ. 0 --contains "🔊" >/dev/null
+click_cell ans_list Ηχογρ. 0
+wait_control "###rec_pause" --window "Ηχογράφηση"
+clickpy inside "Ηχογράφηση" >/dev/null
+"$X11_SHOT" "$out/recording.png" "$XWIN"
+reach "Ηχογράφηση"
+close_window "Ηχογράφηση"
+wait_no_window "Ηχογράφηση"
+
+# The live pages, with the snapshot drawn; on the live view a tile with a call opens its
+# window, whose hang-up asks in one more: both whole inside the main window and within reach.
+# (The windows first, while the grid shows its first tiles: it draws only those in view.)
 open_page "Ζωντανή εικόνα" "⏸ Παύση##pause"
+ext=$(python3 -c 'import json,sys; print(next(e["ext"] for e in json.load(open(sys.argv[1]))["extensions"] if e.get("calls")))' \
+  "$SOURCE_DIR/demo/live.json")
+page="the extension window"
+click "$ext" --kind tile
+clickpy inside "###live_extension" >/dev/null
+reach "###live_extension"
+page="the confirmation"
+click "✖ Κλείσιμο κλήσης##hangup" --nth 0
+clickpy inside "Επιβεβαίωση" >/dev/null
+"$X11_SHOT" "$out/confirmation.png" "$XWIN"
+reach "Επιβεβαίωση"
+click "Άκυρο##no"
+wait_no_window "Επιβεβαίωση"
+close_window "###live_extension"
+wait_no_window "###live_extension"
+page="Ζωντανή εικόνα"
 reach central
 open_page "Πίνακας τμημάτων" "⛶ Πλήρης οθόνη"
 reach central
@@ -115,5 +158,18 @@ with_form "Επεξεργασία"
 open_page "Αρχείο ενεργειών" "⟳ Ανανέωση"
 reach central
 open_page "Ρυθμίσεις" "Αποθήκευση"
+reach central
+
+# The live view as a user who may only watch: its note wrapped whole inside the page.
+page="the live view as a viewer"
+click "Αποσύνδεση" --kind button
+type_into "##user" nikos --replace
+type_into "##password" viewer
+click "Σύνδεση" --kind button
+wait_request GET /orvanta-api/meta --count 2 >/dev/null
+wait_gone "##password"
+open_page "Ζωντανή εικόνα" "##live_search"
+clickpy seen "Μόνο προβολή*" --kind label || fail "the viewer's note is not whole inside the live view"
+"$X11_SHOT" "$out/viewer.png" "$XWIN"
 reach central
 echo "reach ok"

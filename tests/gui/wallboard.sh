@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The wallboard in demo mode under Xvfb: the tiles alone (cards and members switched off in
 # the settings file), with the detail cards and the members panel, and full screen: the page
-# alone on the whole screen, left with Escape and entered again with its button.
+# alone on the whole screen, left with Escape and entered again with its button. Then the
+# header row at the smallest window, at 1360 x 768 and full screen, and a cut heading hovered.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -64,5 +65,73 @@ env APPDATA="$out/fullscreen" ORVANTA_DEMO="$demo" ORVANTA_PAGE=wallboard ORVANT
 # Full screen: no top bar and no navigation, the wallboard's heading at the top left.
 "$PNG_CHECK" "$out/full.png" --not-blank --color-max 0 0 1920 40 $top_blue 0 --color-max 0 0 250 1080 244 246 249 0 0 \
   --ink 5 5 250 40 300
+# The header row at the smallest window, at 1360 x 768 and on the whole screen, from the
+# layout the program records: the toolbar whole inside the page at the right end of the row,
+# seen from the left the drop-down, "Μέλη", "Αναλυτικά", the sound and the full-screen button;
+# the heading and the age before it, cut with "…" where they do not fit; nothing of the page
+# past its right edge (no sideways scroll, which no scroll bar would show).
+header_row() {  # header_row LAYOUT WIDTH HEIGHT cut|whole
+  python3 - "$@" <<'PY'
+import json, sys
+path, w, h, texts = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+layout = [json.loads(line) for line in open(path, encoding="utf-8")]
+def fail(message):
+    sys.exit("%s at %dx%d: %s" % (path, w, h, message))
+frame = next(c for c in layout if c["kind"] == "frame")
+if (frame["w"], frame["h"]) != (w, h):
+    fail("the frame is %sx%s" % (frame["w"], frame["h"]))
+def one(kind, name):
+    found = [c for c in layout if c["kind"] == kind and c.get("name", "").startswith(name)]
+    if len(found) != 1:
+        fail("%d × %s '%s'" % (len(found), kind, name))
+    return found[0]
+toolbar = [one("combo", "##wb_queues"), one("check", "Μέλη"), one("check", "Αναλυτικά"), one("check", "🔔 Ήχος"),
+           one("button", "✕ Έξοδος (Esc)" if w == 1920 else "⛶ Πλήρης οθόνη")]
+page = next(c for c in layout if c["kind"] == "window" and c["name"] == toolbar[0]["window"])
+right = min(page["rect"][2], frame["w"])
+for c in toolbar:
+    r = c["rect"]
+    if c["visible"] != r or r[0] < page["rect"][0] or r[2] > right:
+        fail("%s drawn at %s, shown %s, in %s" % (c["name"], r, c["visible"], page["rect"]))
+for a, b in zip(toolbar, toolbar[1:]):
+    if a["rect"][2] > b["rect"][0]:
+        fail("%s at %s is not left of %s at %s" % (a["name"], a["rect"], b["name"], b["rect"]))
+if right - toolbar[-1]["rect"][2] > 20:
+    fail("the full-screen button ends at %s, the page at %s" % (toolbar[-1]["rect"][2], right))
+heading, age = one("label", "Πίνακας τμημάτων"), one("label", "σήμερα · ενημέρωση πριν")
+for c in (heading, age):
+    if c["rect"][2] > toolbar[0]["rect"][0]:
+        fail("the text '%s' reaches %s, the drop-down starts at %s" % (c["text"], c["rect"][2], toolbar[0]["rect"][0]))
+    if (texts == "cut") != c["text"].endswith("…") or (texts == "whole" and c["text"] != c["name"]):
+        fail("'%s' is shown as '%s'" % (c["name"], c["text"]))
+if page["scroll_max"][0] > 0:
+    fail("the page scrolls %s sideways" % page["scroll_max"][0])
+PY
+}
+shot small "$out/defaults" ORVANTA_SIZE=980x600 ORVANTA_LAYOUT="$out/small.jsonl"
+shot mid "$out/defaults" ORVANTA_SIZE=1360x768 ORVANTA_LAYOUT="$out/mid.jsonl"
+shot whole "$out/fullscreen" ORVANTA_FULLSCREEN=1 ORVANTA_LAYOUT="$out/whole.jsonl"
+header_row "$out/small.jsonl" 980 600 cut
+header_row "$out/mid.jsonl" 1360 768 whole
+header_row "$out/whole.jsonl" 1920 1080 whole
+
+# A cut heading is shown whole under the pointer.
+cat >"$out/hover.sh" <<'HOVER'
+set -euo pipefail
+. "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
+"$ORVANTA_BIN" &
+pid=$!
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
+wait_until test -s "$LAYOUT"
+clickpy focus
+clickpy hover "Πίνακας τμημάτων" --kind label
+wait_control "Πίνακας τμημάτων" --kind label --window "##Tooltip"
+kill "$pid"
+HOVER
+env APPDATA="$out/defaults" ORVANTA_DEMO="$demo" ORVANTA_PAGE=wallboard ORVANTA_SIZE=980x600 \
+  ORVANTA_LAYOUT="$out/hover.jsonl" LAYOUT="$out/hover.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/hover.sh"
+
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "wallboard ok"

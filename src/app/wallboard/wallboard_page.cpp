@@ -59,6 +59,26 @@ std::vector<float> right_to_left(float right, const std::vector<float>& widths, 
   return left;
 }
 
+HeaderRow wallboard_header_row(const HeaderRowWidths& in) {
+  HeaderRow out;
+  out.control_x = right_to_left(in.row, in.controls, in.spacing);
+  const float toolbar_left = out.control_x.empty() ? in.row : out.control_x.back();
+  // What the two texts share: the row before the toolbar, less the spinner and the gaps.
+  const float gaps = in.spacing * (in.age > 0 ? 3 : 2);
+  const float room = std::max(0.0f, toolbar_left - in.spinner - gaps);
+  const float half = room / 2;
+  if (in.title + in.age <= room) {
+    out.title_w = in.title;
+    out.age_w = in.age;
+  } else {
+    out.title_w = std::min(in.title, std::max(half, room - in.age));
+    out.age_w = in.age > 0 ? std::min(in.age, std::max(half, room - in.title)) : 0;
+  }
+  out.age_x = out.title_w + in.spacing;
+  out.spinner_x = (in.age > 0 ? out.age_x + out.age_w : out.title_w) + in.spacing;
+  return out;
+}
+
 std::string_view fullscreen_button_text(const WallboardState& wb) {
   return wb.fullscreen ? "✕ Έξοδος (Esc)" : "⛶ Πλήρης οθόνη";
 }

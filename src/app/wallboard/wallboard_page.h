@@ -46,6 +46,27 @@ inline constexpr float QUEUE_FILTER_WIDTH = 170;
 // (the first is rightmost), `spacing` between neighbours. Gives each control's left edge.
 std::vector<float> right_to_left(float right, const std::vector<float>& widths, float spacing);
 
+// The header row at its width, in the row's own coordinates (0 its left edge, `row` its
+// right one): the toolbar whole at the right end, then from the left the heading, the age
+// text and the place of the poll's spinner (kept while none turns, so the texts do not
+// change at every poll). Where the heading and the age do not both fit before the toolbar,
+// one that fits in half the room stays whole and the other is cut to the rest, else both
+// are cut to half; a control is never cut or moved out of the row.
+struct HeaderRowWidths {
+  float row = 0;
+  float spacing = 0;            // between neighbours
+  float title = 0;              // the heading's whole width
+  float age = 0;                // the age text's whole width; 0: not shown
+  float spinner = 0;
+  std::vector<float> controls;  // as added: the first rightmost
+};
+struct HeaderRow {
+  float title_w = 0, age_x = 0, age_w = 0;  // a width below the whole one: cut with "…"
+  float spinner_x = 0;
+  std::vector<float> control_x;  // each control's left edge, in the order of `controls`
+};
+HeaderRow wallboard_header_row(const HeaderRowWidths& in);
+
 // Full screen. The window follows `wallboard_fills_window` at the end of every frame, so each
 // change of the mode is exactly one window command.
 std::string_view fullscreen_button_text(const WallboardState& wb);

@@ -43,17 +43,14 @@ void call_details_window_ui(App& app, act::CallWindowRequests& req) {
 void call_window_ui(App& app, Actions& out) {
   if (!app.call.open_call) return;
   CallWindowForm form = call_window_form(app.call.open_call->recording_only);
-  const ImGuiViewport* vp = ImGui::GetMainViewport();
-  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + form.x, vp->WorkPos.y + form.y), ImGuiCond_FirstUseEver);
+  place_floating_window(form.title, {form.x, form.y, form.width, form.height});
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoCollapse;
-  if (form.resizable)
-    ImGui::SetNextWindowSize(ImVec2(form.width, form.height), ImGuiCond_FirstUseEver);
-  else
-    flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
+  if (!form.resizable) flags |= ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoResize;
   bool open = true;
   act::CallWindowRequests req;
   if (ImGui::Begin(form.title, &open, flags)) call_details_window_ui(app, req);
   ImGui::End();
+  keep_floating_window_inside(form.title);
   req.closed = !open;
   if (req.show_details || req.play || req.stop || req.save || req.closed) out.push_back(req);
 }

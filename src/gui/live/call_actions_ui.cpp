@@ -28,23 +28,34 @@ void hangup_action_row(const CallRow& row, WindowSlots& slots) {
   if (red_button(xt::hangup_button, "##hangup")) slots.hangup = row.hangup;
 }
 
+float action_text_width(std::string_view text) {
+  const std::string t = ui_text(text);
+  return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+}
+
+// The rows go on below when the window is too narrow for them: none of it past its edge.
 void transfer_action_row(const CallRow& row, std::string& transfer_target, WindowSlots& slots) {
+  WrapRow wrap;
+  wrap.next(action_text_width(xt::transfer_label));
   label(xt::transfer_label);
-  ImGui::SameLine();
+  wrap.next(kTransferFieldWidth);
   ImGui::SetNextItemWidth(kTransferFieldWidth);
   ImGui::InputText("##transfer", &transfer_target);
   layout_item("input", "##transfer", transfer_target);
-  ImGui::SameLine();
+  wrap.next(button_width(xt::transfer_button));
   ImGui::BeginDisabled(!transfer_enabled(transfer_target));
   if (button(std::string(xt::transfer_button) + "##transfer_go")) slots.action = transfer_action(row.transfer_channel, transfer_target);
   ImGui::EndDisabled();
 }
 
 void spy_action_row(const std::string& number, const std::string& my_ext, WindowSlots& slots) {
-  label(spy_row_label(my_ext));
+  WrapRow wrap;
+  const std::string text = spy_row_label(my_ext);
+  wrap.next(action_text_width(text));
+  label(text);
   bool enabled = spy_enabled(my_ext);
   for (const auto& m : kSpyModes) {
-    ImGui::SameLine();
+    wrap.next(button_width(m.button));
     ImGui::BeginDisabled(!enabled);
     ImGui::PushID(m.mode.data(), m.mode.data() + m.mode.size());
     if (button(std::string(m.button) + "##spy")) slots.action = spy_action(my_ext, number, m.mode);

@@ -46,23 +46,26 @@ void extension_windows(App& app, const Json& snapshot, bool allowed, Actions& ou
   double age = live_age(l, Clock::now());
   WindowSlots slots;
 
-  ImGui::SetNextWindowSize(ImVec2(kExtensionWindowWidth, 0), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(ImGui::GetMainViewport()->WorkSize.x * 0.5f - kExtensionWindowWidth * 0.5f, 120),
-                          ImGuiCond_FirstUseEver);
+  const float middle = ImGui::GetMainViewport()->WorkSize.x * 0.5f;
+  // Its height follows its calls.
+  place_floating_window("###live_extension", {middle - kExtensionWindowWidth * 0.5f, 120, kExtensionWindowWidth, 0});
   bool open = true;
   bool shown = ImGui::Begin("###live_extension", &open, ImGuiWindowFlags_NoCollapse);
   draw_title_text(extension_window_title(number, *ext));
   if (shown) call_actions_ui(call_rows(*ext, number, age), allowed, number, app.config.my_ext, l.transfer_target, slots);
   ImGui::End();
+  keep_floating_window_inside("###live_extension");
   if (slots.hangup) l.pending_hangup = std::move(slots.hangup);
 
   if (l.pending_hangup) {
     PendingHangup pending = *l.pending_hangup;
     bool still_open = true;
-    ImGui::SetNextWindowPos(ImVec2(ImGui::GetMainViewport()->WorkSize.x * 0.5f - 120, 320), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin(ui_text(ext_window_text::confirm_title).c_str(), &still_open, ImGuiWindowFlags_NoCollapse))
+    const std::string title = ui_text(ext_window_text::confirm_title);
+    place_floating_window(title.c_str(), {middle - 120, 320, 0, 0});
+    if (ImGui::Begin(title.c_str(), &still_open, ImGuiWindowFlags_NoCollapse))
       confirm_window_closure(pending, slots.action, still_open);
     ImGui::End();
+    keep_floating_window_inside(title.c_str());
     if (!still_open) l.pending_hangup.reset();
   }
   if (slots.action) out.push_back(act::SendLiveAction{std::move(*slots.action)});
@@ -102,8 +105,11 @@ bool live_toolbar_ui(Config& config, bool& only_in_call, std::string& search, bo
     changed = ImGui::InputText("##my_ext", &config.my_ext);
     layout_item("input", "##my_ext", config.my_ext);
   } else {
+    // Wrapped at the page's edge, beside the controls before it.
     ImVec4 hint = to_vec4(live_colors::hint);
-    label_styled(lpt::view_only, FontFamily::Proportional, lpg::small_size, &hint);
+    FontScope small(FontFamily::Proportional, lpg::small_size);
+    label_wrapped(lpt::view_only, &hint);
+    layout_item("label", lpt::view_only);
   }
   return changed;
 }

@@ -73,33 +73,30 @@ bool option(std::string_view text, bool& value, Actions& out) {
   return true;
 }
 
-// Seen from the left: the drop-down, "Μέλη", "Αναλυτικά", the sound, the full-screen button.
-void wallboard_toolbar(App& app, const Json& queues, float left_limit, Actions& out) {
-  Config& config = app.config;
-  std::string full = std::string(fullscreen_button_text(app.wallboard));
-  const ImGuiStyle& style = ImGui::GetStyle();
-  std::vector<float> widths = {text_width(full) + style.FramePadding.x * 2, checkbox_width(CHIME_OPTION),
-                               checkbox_width(DETAIL_OPTION), checkbox_width(MEMBERS_OPTION), QUEUE_FILTER_WIDTH};
-  std::vector<float> x = right_to_left(ImGui::GetContentRegionMax().x, widths, style.ItemSpacing.x);
-  // When the row is too narrow the toolbar moves right rather than over the heading.
-  float shift = std::max(0.0f, left_limit - x.back());
-  auto place = [&](std::size_t i) {
-    ImGui::SameLine(0, 0);
-    ImGui::SetCursorPosX(x[i] + shift);
-  };
+constexpr float kTitleSize = 20;
 
-  place(4);
+// At the row's `x` (from `left`), on its line.
+void place_in_row(float left, float x) {
+  ImGui::SameLine(0, 0);
+  ImGui::SetCursorPosX(left + x);
+}
+
+// Seen from the left: the drop-down, "Μέλη", "Αναλυτικά", the sound, the full-screen button.
+void wallboard_toolbar(App& app, const Json& queues, const std::string& full, const std::vector<float>& x, float left,
+                       Actions& out) {
+  Config& config = app.config;
+  place_in_row(left, x[4]);
   ImGui::SetNextItemWidth(QUEUE_FILTER_WIDTH);
   layout_next_combo("##wb_queues");
   if (ImGui::BeginCombo("##wb_queues", ui_text(queue_filter_text(queues, config.wb_hidden)).c_str())) {
     wallboard_queue_checkboxes(queues, config, out);
     ImGui::EndCombo();
   }
-  place(3);
+  place_in_row(left, x[3]);
   option(MEMBERS_OPTION, config.wb_members, out);
-  place(2);
+  place_in_row(left, x[2]);
   option(DETAIL_OPTION, config.wb_detail, out);
-  place(1);
+  place_in_row(left, x[1]);
   // Switching the sound on plays it once, whether or not anyone waits.
   if (option(CHIME_OPTION, config.wb_chime, out) && config.wb_chime) out.push_back(act::PlayChime{});
   if (ImGui::IsItemHovered()) {
@@ -107,23 +104,41 @@ void wallboard_toolbar(App& app, const Json& queues, float left_limit, Actions& 
     label(CHIME_HINT);
     ImGui::EndTooltip();
   }
-  place(0);
+  place_in_row(left, x[0]);
   if (button(full)) toggle_fullscreen(app.wallboard);
 }
 
+// The heading, the age and the spinner from the left, the toolbar at the right end: the
+// toolbar always stands whole in the row, and the texts give way to it.
 void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Actions& out) {
-  bold_text(WALLBOARD_TITLE, 20);
-  if (!live.snapshot.is_null()) {
-    ImGui::SameLine();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const std::string full(fullscreen_button_text(app.wallboard));
+  const std::string age = live.snapshot.is_null() ? std::string() : wallboard_age_text(live.age);
+  const float left = ImGui::GetCursorPosX();
+  HeaderRowWidths in;
+  in.row = ImGui::GetContentRegionMax().x - left;
+  in.spacing = style.ItemSpacing.x;
+  {
+    FontScope f(FontFamily::Bold, kTitleSize);
+    in.title = text_width(WALLBOARD_TITLE);
+  }
+  in.age = age.empty() ? 0 : text_width(age);
+  in.spinner = spinner_width();
+  in.controls = {text_width(full) + style.FramePadding.x * 2, checkbox_width(CHIME_OPTION),
+                 checkbox_width(DETAIL_OPTION), checkbox_width(MEMBERS_OPTION), QUEUE_FILTER_WIDTH};
+  const HeaderRow row = wallboard_header_row(in);
+
+  label_elided(WALLBOARD_TITLE, row.title_w, FontFamily::Bold, kTitleSize);
+  if (!age.empty()) {
+    place_in_row(left, row.age_x);
     ImGui::AlignTextToFramePadding();
-    label_colored(wallboard_age_text(live.age), colors::subtitle);
+    label_elided(age, row.age_w, &colors::subtitle);
   }
   if (live.in_flight) {
-    ImGui::SameLine();
+    place_in_row(left, row.spinner_x);
     spinner();
   }
-  float left_limit = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + ImGui::GetStyle().ItemSpacing.x;
-  wallboard_toolbar(app, queues, left_limit, out);
+  wallboard_toolbar(app, queues, full, row.control_x, left, out);
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ void layout_frame_done(int window_x, int window_y, int width, int height) {
     if (!w->Active || w->Hidden) continue;
     nlohmann::json line{{"kind", "window"}, {"name", w->Name}, {"root", w->RootWindow ? w->RootWindow->Name : w->Name},
                         {"rect", rect_json(w->Rect())}, {"tooltip", (w->Flags & ImGuiWindowFlags_Tooltip) != 0},
-                        {"scroll", {w->Scroll.x, w->Scroll.y}}, {"scroll_max", {w->ScrollMax.x, w->ScrollMax.y}}};
+                        {"scroll", {w->Scroll.x, w->Scroll.y}}, {"scroll_max", {w->ScrollMax.x, w->ScrollMax.y}},
+                        {"scrollbar", {w->ScrollbarX, w->ScrollbarY}}};
     if (w->HasCloseButton && !(w->Flags & ImGuiWindowFlags_NoTitleBar)) {
       // Where ImGui puts the title bar's close button: at the right, one font size square.
       const ImRect bar = w->TitleBarRect();

@@ -7,8 +7,11 @@
 //                                                       the window's client area on the screen,
 //                                                       and the pointer as the toolkit has it
 //   {"kind":"window","name":..,"root":..,"rect":[x0,y0,x1,y1],"tooltip":bool,"close":[..],
-//    "scroll":[x,y],"scroll_max":[x,y]}               ("close": its title bar's close button;
-//                                                       a window scrolls up to scroll_max)
+//    "scroll":[x,y],"scroll_max":[x,y],"scrollbar":[x,y]}
+//                                                       ("close": its title bar's close button;
+//                                                       a window scrolls up to scroll_max;
+//                                                       "scrollbar": whether a bar is drawn
+//                                                       sideways, up and down)
 //                                                       ImGui windows, back to front
 //   {"kind":"button"|"check"|"radio"|"input"|"password"|"combo"|"select"|"tile"|"arrow"|"slider"|"drag"
 //          |"date"|"group"|"label"|"spinner",

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
@@ -56,7 +58,7 @@ void spinner(float radius) {
   ImVec2 pos = ImGui::GetCursorScreenPos();
   float h = ImGui::GetFrameHeight();
   ImVec2 c(pos.x + radius + 2, pos.y + h * 0.5f);
-  ImGui::Dummy(ImVec2(radius * 2 + 4, h));
+  ImGui::Dummy(ImVec2(spinner_width(radius), h));
   layout_item("spinner", "spinner");  // tests wait for work to end by its going
   float t = static_cast<float>(ImGui::GetTime());
   ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -132,8 +134,83 @@ void tooltip(std::string_view text, float wrap_width) {
   ImGui::BeginTooltip();
   ImGui::PushTextWrapPos(wrap_width);
   text_raw(ui_text(text));
+  layout_item("label", text);
   ImGui::PopTextWrapPos();
   ImGui::EndTooltip();
+}
+
+namespace {
+void elided(std::string_view text, float max_width, const ImVec4* color, const FontFamily* family, float size) {
+  std::string shown;
+  {
+    std::optional<FontScope> f;
+    if (family) f.emplace(*family, size);
+    shown = elide_text(ui_text(text), max_width, [](std::string_view t) {
+      return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+    });
+    if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+    text_raw(shown);
+    if (color) ImGui::PopStyleColor();
+  }
+  layout_item("label", text, shown);
+  // The whole text in the tooltip, in the ordinary font.
+  if (shown != ui_text(text)) tooltip(text);
+}
+}  // namespace
+
+void label_elided(std::string_view text, float max_width, const ImVec4* color) {
+  elided(text, max_width, color, nullptr, 0);
+}
+
+void label_elided(std::string_view text, float max_width, FontFamily family, float size, const ImVec4* color) {
+  elided(text, max_width, color, &family, size);
+}
+
+namespace {
+// Frames after a floating window appears in which it is still fitted: one hidden while its
+// contents are measured, one drawn at the measured size, one more to be sure.
+constexpr int kPlacingFrames = 3;
+struct FloatingWindowState {
+  int appeared = 0;        // the frame it last appeared in
+  bool by_contents = false;
+  ImVec2 size{-1, -1};     // as last fitted
+};
+std::unordered_map<ImGuiID, FloatingWindowState>& floating_windows() {
+  static std::unordered_map<ImGuiID, FloatingWindowState> windows;
+  return windows;
+}
+}  // namespace
+
+void place_floating_window(const char* name, FloatingPlace wanted) {
+  const ImGuiWindow* w = ImGui::FindWindowByName(name);
+  FloatingWindowState& state = floating_windows()[ImHashStr(name)];
+  state.by_contents = wanted.w <= 0 && wanted.h <= 0;
+  if (!w || !w->WasActive) state.appeared = ImGui::GetFrameCount();
+  if (w) return;
+  // Its first use: drawn there at once (one sized to its contents is measured first, unseen).
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  FloatingPlace p = fit_window(wanted, vp->WorkSize.x, vp->WorkSize.y);
+  ImGui::SetNextWindowPos(ImVec2(vp->WorkPos.x + p.x, vp->WorkPos.y + p.y));
+  if (p.w > 0 || p.h > 0) ImGui::SetNextWindowSize(ImVec2(p.w, p.h));
+}
+
+void keep_floating_window_inside(const char* name) {
+  ImGuiWindow* w = ImGui::FindWindowByName(name);
+  auto it = floating_windows().find(ImHashStr(name));
+  if (!w || !w->Active || it == floating_windows().end()) return;
+  FloatingWindowState& state = it->second;
+  const bool appearing = ImGui::GetFrameCount() - state.appeared <= kPlacingFrames;
+  const bool resized = w->SizeFull.x != state.size.x || w->SizeFull.y != state.size.y;
+  if (!appearing && !(state.by_contents && resized)) return;
+  state.size = w->SizeFull;
+  // Where this frame drew it, at the size it was drawn: fitted for the next frame, which
+  // follows at once when it moves.
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  const FloatingPlace here{w->Pos.x - vp->WorkPos.x, w->Pos.y - vp->WorkPos.y, w->SizeFull.x, w->SizeFull.y};
+  const FloatingPlace p = fit_window(here, vp->WorkSize.x, vp->WorkSize.y);
+  if (p.w < here.w || p.h < here.h) ImGui::SetWindowSize(w, ImVec2(p.w, p.h));
+  if (p.x != here.x || p.y != here.y) ImGui::SetWindowPos(w, ImVec2(vp->WorkPos.x + p.x, vp->WorkPos.y + p.y));
+  if (p.x != here.x || p.y != here.y || p.w < here.w || p.h < here.h) g_settling = true;
 }
 
 bool combo_begin(const char* id, float width, std::string_view preview) {

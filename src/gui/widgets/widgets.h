@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "app/shell/floating_place.h"
 #include "gui/widgets/fonts.h"
 #include "model/view_model.h"
 
@@ -19,6 +20,8 @@ bool button(std::string_view text, ImVec2 size = ImVec2(0, 0));
 
 // A turning spinner; while one is drawn the window keeps repainting.
 void spinner(float radius = 8.0f);
+// The width a spinner of that radius takes in a row.
+inline float spinner_width(float radius = 8.0f) { return radius * 2 + 4; }
 // True when something drawn this frame animates (and clears the request).
 bool take_animation_request();
 // Keeps a size measured this frame for the next one (ImGui storage under `key`); when it
@@ -35,6 +38,21 @@ void hover_border(ImU32 color);
 
 // While the last item is hovered: a tooltip holding the text, wrapped at `wrap_width`.
 void tooltip(std::string_view text, float wrap_width = 420.0f);
+
+// Text at most `max_width` wide: cut with "…" when longer, and then shown whole while
+// hovered. In the current font, or in a family and size.
+void label_elided(std::string_view text, float max_width, const ImVec4* color = nullptr);
+void label_elided(std::string_view text, float max_width, FontFamily family, float size,
+                  const ImVec4* color = nullptr);
+
+// A floating window whole inside the main window: place_floating_window right before its
+// ImGui::Begin (`name` as Begin gets it), keep_floating_window_inside right after its End.
+// Its first place and size are `wanted` (from the main window's corner) fitted inside the
+// main window; whenever it appears again it is moved back inside if it no longer fits; one
+// sized to its contents (`wanted` 0 × 0) is fitted again whenever they change its size.
+// Elsewhere the user may move it where they like.
+void place_floating_window(const char* name, FloatingPlace wanted);
+void keep_floating_window_inside(const char* name);
 
 // Widgets whose visible text may come from the server or the user: the text is drawn as
 // text, never read as a label, so "##" or "%s" in it show as they are. `id` is the widget's

@@ -74,6 +74,79 @@ TEST(WallboardPage, ToolbarFromTheRightEdge) {
   EXPECT_EQ(x, (std::vector<float>{900, 832, 744, 686, 508}));
 }
 
+namespace {
+// The header's parts about as wide as the program draws them: the full-screen button, the
+// sound, "Αναλυτικά", "Μέλη", the drop-down; the heading, the age text, the spinner.
+HeaderRowWidths header_widths(float row, float title, float age) {
+  return {.row = row, .spacing = 8, .title = title, .age = age, .spinner = 20, .controls = {118, 78, 96, 62, 170}};
+}
+// The row of a window that wide: without the navigation (250) and the page's margins (8 each),
+// or on the whole screen.
+float row_width(float window_w, bool full_screen) { return window_w - (full_screen ? 0 : 250) - 16; }
+}  // namespace
+
+TEST(WallboardPage, HeaderRowAtEachWidth) {
+  struct Case {
+    float window_w;
+    bool full_screen;
+    float title, age;          // whole widths; age 0: before the first reply
+    float title_w, age_w;      // what they get
+    float toolbar_left;        // the drop-down's left edge
+  };
+  const Case cases[] = {
+      // The smallest window: both texts cut to half of what is left before the toolbar.
+      {980, false, 150, 180, 57, 57, 158},
+      {980, false, 150, 0, 122, 0, 158},
+      {980, false, 40, 180, 40, 74, 158},   // a short heading stays whole, the age gets the rest
+      {1100, false, 150, 180, 117, 117, 278},
+      {1100, false, 100, 180, 100, 134, 278},
+      {1100, false, 400, 60, 174, 60, 278},  // a long heading gives way to a short age
+      {1360, false, 150, 180, 150, 180, 538},  // everything whole
+      {1360, false, 400, 180, 314, 180, 538},
+      {1920, false, 150, 180, 150, 180, 1098},
+      {1920, false, 900, 400, 654, 400, 1098},
+      {1920, true, 150, 180, 150, 180, 1348},
+      {1920, true, 2000, 180, 1124, 180, 1348},
+  };
+  for (const Case& c : cases) {
+    const float row = row_width(c.window_w, c.full_screen);
+    const HeaderRow r = wallboard_header_row(header_widths(row, c.title, c.age));
+    const std::string what = std::to_string(static_cast<int>(c.window_w)) + (c.full_screen ? " full screen" : "") +
+                             ", heading " + std::to_string(static_cast<int>(c.title)) + ", age " +
+                             std::to_string(static_cast<int>(c.age));
+    EXPECT_FLOAT_EQ(r.title_w, c.title_w) << what;
+    EXPECT_FLOAT_EQ(r.age_w, c.age_w) << what;
+    ASSERT_EQ(r.control_x.size(), 5u) << what;
+    EXPECT_FLOAT_EQ(r.control_x[4], c.toolbar_left) << what;
+    // The full-screen button rightmost, ending at the row's end; the others left of it in turn.
+    EXPECT_FLOAT_EQ(r.control_x[0] + 118, row) << what;
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_LT(r.control_x[i], r.control_x[i - 1]) << what;
+    EXPECT_FLOAT_EQ(r.age_x, r.title_w + 8) << what;
+  }
+}
+
+TEST(WallboardPage, HeaderTextsNeverReachTheToolbar) {
+  // At every width from the smallest window up, in the window and on the whole screen,
+  // whatever the texts: the spinner's place ends before the drop-down, the toolbar is whole
+  // inside the row, and a text is cut only when both do not fit.
+  for (bool full : {false, true})
+    for (float w = 980; w <= 2600; w += 7)
+      for (float title : {0.0f, 60.0f, 150.0f, 700.0f})
+        for (float age : {0.0f, 90.0f, 180.0f, 900.0f}) {
+          const float row = row_width(w, full);
+          const HeaderRow r = wallboard_header_row(header_widths(row, title, age));
+          const std::string what = std::to_string(w) + " " + std::to_string(title) + " " + std::to_string(age);
+          EXPECT_LE(r.spinner_x + 20 + 8, r.control_x[4] + 0.01f) << what;
+          EXPECT_GE(r.control_x[4], 0) << what;
+          EXPECT_FLOAT_EQ(r.control_x[0] + 118, row) << what;
+          EXPECT_LE(r.title_w, title) << what;
+          EXPECT_LE(r.age_w, age) << what;
+          if (r.title_w < title || r.age_w < age) {
+            EXPECT_NEAR(r.title_w + r.age_w, r.control_x[4] - 20 - 8 * (age > 0 ? 3 : 2), 0.01f) << what;
+          }
+        }
+}
+
 TEST(WallboardPage, FullScreenSendsOneWindowCommandPerToggle) {
   TestApp t;
   App& app = *t;
