@@ -50,8 +50,8 @@ for i in range(100000):
 json.dump({"sl": 20, "calls": calls}, open(sys.argv[1], "w"), ensure_ascii=False)
 PY
 
-# Driven by the pointer, aimed from the layout the program records; after each click the
-# pointer leaves the window.
+# Driven by the pointer, aimed from the layout the program records; after each click has
+# been taken (what it opens or closes is drawn) the pointer leaves the window.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 "$ORVANTA_BIN" &
@@ -78,6 +78,7 @@ period)
   # The list open, the current preset ("Προηγούμενη εβδομάδα", the fourth) drawn selected.
   wait_shot periods --color-in 262 165 444 182 196 222 253 2 1500 --ink 260 100 446 285 1500
   click "Προσαρμοσμένη" --kind select
+  wait_control from --kind date
   park
   wait_shot custom --ink 452 76 484 99 30 --ink 486 76 578 99 120 --ink 584 76 616 99 25 --ink 618 76 710 99 120 \
     --color-max 262 165 444 182 196 222 253 2 0
@@ -89,6 +90,7 @@ period)
   day=1
   [ "$(control_text from --kind date | cut -d/ -f1)" != 01 ] || day=2
   click "$day" --kind button --window "##Popup"
+  wait_no_window "##Popup"
   park
   wait_shot picked --color-max 488 130 788 255 42 120 214 0 0 --differs "$OUT/custom.png"
   ;;
@@ -101,13 +103,16 @@ windows)
   # "Τμήματα" opens at the left, "Εσωτερικά" at the right: both in view together, apart
   # from each other and from the middle where the save window opens.
   click "Τμήματα:*" --kind button
+  wait_window "Τμήματα"
   park
   wait_shot queues_window --color-in $left $tick 150 --color-max $right $tick 0
   click "Εσωτερικά:*" --kind button
+  wait_window "Εσωτερικά"
   park
   wait_shot both_windows --color-in $left $tick 150 --color-in $right $tick 400 --color-max 340 150 1020 600 $tick 0
   # The toolbar's button toggles its window.
   click "Τμήματα:*" --kind button
+  wait_no_window "Τμήματα"
   park
   wait_shot agents_window --color-max $left $tick 0 --color-in $right $tick 400
   ;;
@@ -117,6 +122,7 @@ list)
   wait_shot list_top --color-in 258 440 1330 850 $link 800 --color-max 258 440 1330 850 $red 0
   # The middle of its scroll bar: the unanswered calls of the middle are in view.
   click dir_list --kind scrollbar --middle
+  find_row dir_list Απάντησε "Δεν απαντήθηκε" >/dev/null
   park
   wait_shot list_middle --color-in 730 440 940 850 $red 500 --color-in 258 440 1330 850 $link 800
   ;;
