@@ -104,6 +104,33 @@ def read_layout():
     return out
 
 
+def layout_age():
+    """Seconds since the program last rewrote its layout record (it does so only when the
+    layout changed)."""
+    try:
+        return time.time() - os.stat(os.environ["LAYOUT"]).st_mtime
+    except OSError:
+        return 0.0
+
+
+def pointer_location():
+    """Where the pointer is on the screen."""
+    at = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, capture_output=True, text=True)
+    loc = dict(line.split("=", 1) for line in at.stdout.split())
+    return int(loc["X"]), int(loc["Y"])
+
+
+def pointer_seen(layout):
+    """True when the record's frame has the pointer where it is on the screen now: that frame
+    was drawn after the pointer last moved."""
+    f = next((c for c in layout if c.get("kind") == "frame"), None)
+    m = f.get("mouse") if f else None
+    if not m:
+        return False
+    x, y = pointer_location()
+    return abs(m[0] - (x - f["x"])) <= 1 and abs(m[1] - (y - f["y"])) <= 1
+
+
 def until(what, check, limit=None):
     """Calls check() every 0.05 s until it returns something other than None."""
     end = time.monotonic() + (LIMIT if limit is None else limit)
@@ -337,8 +364,11 @@ def scroll_into_view(find, what, ready=clickable, patience=None, seen_only=False
         if item is not None:
             p = ready(layout, item)
             if p is not None:
-                # Where it stays: a page that opened may settle a frame or two later.
-                time.sleep(0.1)
+                # Where it stays: a page that opened may settle a frame or two later. A
+                # record drawn with the pointer where it is now and not rewritten for that
+                # long has stayed so already.
+                if layout_age() < 0.1 or not pointer_seen(layout):
+                    time.sleep(0.1)
                 again = read_layout()
                 same = find(again) if again else None
                 if same is not None and same["rect"] == item["rect"]:
@@ -665,16 +695,11 @@ def away():
     f = until("a layout", frame)
     # A click just sent is taken in the frame that sees the pointer there: until that frame,
     # a pointer gone elsewhere would take the click with it.
-    at = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, capture_output=True, text=True)
-    loc = dict(line.split("=", 1) for line in at.stdout.split())
-    mx, my = int(loc["X"]) - f["x"], int(loc["Y"]) - f["y"]
-    if 0 <= mx < f["w"] and 0 <= my < f["h"]:
+    x, y = pointer_location()
+    if 0 <= x - f["x"] < f["w"] and 0 <= y - f["y"] < f["h"]:
         # (A few seconds at most: a frame may never come when nothing there changes.)
         seen_until = time.monotonic() + 3
-        while time.monotonic() < seen_until:
-            m = (frame() or {}).get("mouse")
-            if m and abs(m[0] - mx) <= 1 and abs(m[1] - my) <= 1:
-                break
+        while time.monotonic() < seen_until and not pointer_seen(read_layout() or []):
             time.sleep(0.05)
         f = frame() or f
     screen = subprocess.run(["xdotool", "getdisplaygeometry"], check=True, capture_output=True, text=True)
