@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The administration pages in demo mode under Xvfb: each page and its open forms from the
 # demo replies, names holding "##", "###" and "%s" drawn as they are, and, driven by the
-# pointer, a shift opened for editing, its deletion asked and declined, the activity log
-# searched and a password typed into its hidden field.
+# pointer aimed from the program's layout record, a shift opened for editing, its deletion
+# asked and declined, the activity log searched and a password typed into its hidden field.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -55,43 +55,43 @@ DEMO="$out/demo" shot odd_names ORVANTA_PAGE=shifts ORVANTA_FORM=shifts:1
 "$PNG_CHECK" "$out/odd_names.png" --ink 258 138 330 156 40 --ink 258 166 330 184 40 --ink 258 194 330 212 40 \
   --ink 375 262 460 282 40
 
-# Driven by the pointer (every move ends with a click: Xvfb moves SDL's pointer only then).
+# Driven by the pointer, aimed from the layout the program records.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 "$ORVANTA_BIN" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 wait_shot() {  # wait_shot NAME CHECKS...
   local file="$OUT/$1.png"
   shift
-  wait_window_shot "$file" "$win" "$@"
+  wait_window_shot "$file" "$XWIN" "$@"
 }
 red="179 58 15 40"
 tick="66 150 250 40"
 case "$DRIVE_PAGE" in
 shifts)
   wait_shot list --pixel 5 5 28 92 171 --ink 258 138 740 212 600
-  xdotool mousemove --window "$win" 641 202 click 1  # «Επεξεργασία» of the third shift
+  click "Επεξεργασία" --table shift_grid --row 2  # of the third shift
   wait_shot edit --color-in 640 350 760 372 $tick 30 --color-in 437 383 516 404 $red 20
-  xdotool mousemove --window "$win" 476 393 click 1  # «Διαγραφή»: the question first
+  click "Διαγραφή" --kind button --window central  # the form's: the question first
   # The question over the page, which is faded until it is answered.
   wait_shot question --ink 545 412 815 436 200 --color-in 547 444 626 465 $red 20 --color-max 437 383 516 404 $red 0
-  xdotool mousemove --window "$win" 662 454 click 1  # «Άκυρο»
+  click "Άκυρο" --kind button --window "Επιβεβαίωση"
   wait_shot declined --color-max 539 387 821 473 $red 0 --color-in 437 383 516 404 $red 20
   ;;
 activity)
   wait_shot log --color-in 640 210 800 225 $red 20
-  xdotool mousemove --window "$win" 463 91 click 1
-  xdotool type --delay 50 unknown
+  type_into "##admin_search" unknown
   # One row left, the failed login, now first.
   wait_shot searched --color-in 640 145 800 160 $red 20 --color-max 258 165 1350 320 0 0 0 60 0
   ;;
 users)
   wait_shot form --ink 258 410 490 432 200
-  xdotool mousemove --window "$win" 597 421 click 1
-  xdotool type --delay 50 secret12
+  type_into "##password" secret12
   wait_shot typed --ink 500 412 690 430 40
   ;;
 esac
@@ -100,6 +100,7 @@ drive() {  # drive PAGE [VAR=VALUE ...]
   local page=$1
   shift
   env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE="$page" DRIVE_PAGE="$page" OUT="$out/$page" \
+    ORVANTA_LAYOUT="$out/$page/layout.jsonl" LAYOUT="$out/$page/layout.jsonl" \
     "$@" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 }
 mkdir "$out/shifts" "$out/activity" "$out/users"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings page and the e-mail page under Xvfb: every tab and form from the demo
 # replies, a stored logo and a broken one, the caller-name status lines, names holding
-# "##", "###" and "%s", and, driven by clicks, the new-schedule form and the questions
-# asked before a schedule is sent now or a template deleted.
+# "##", "###" and "%s", and, driven by clicks aimed from the program's layout record, the
+# new-schedule form and the questions asked before a schedule is sent now or a template
+# deleted.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -79,34 +80,44 @@ shot hostile_schedules "$out/demo_hostile" ORVANTA_PAGE=schedules ORVANTA_FORM=s
 shot hostile_templates "$out/demo_hostile" ORVANTA_PAGE=schedules ORVANTA_TAB=1 ORVANTA_FORM=templates:0
 shot hostile_sendlog "$out/demo_hostile" ORVANTA_PAGE=schedules ORVANTA_TAB=2
 
-# Clicks: "+ Νέο πρόγραμμα", then "✉ Αποστολή τώρα" of the first row, and «Διαγραφή» of a
-# template: each question dims the page behind it.
+# Clicks, aimed from the layout the program records: "+ Νέο πρόγραμμα", then "✉ Αποστολή
+# τώρα" of the first row, and «Διαγραφή» of a template: each question dims the page behind
+# it. After each click has been taken the pointer leaves the window.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
-start() {  # start VAR=VALUE...: the program on a page; sets pid and win
-  env "$@" "$ORVANTA_BIN" &
+. "$SOURCE_DIR/tests/gui/click.sh"
+start() {  # start NAME VAR=VALUE...: the program on a page, its layout in $OUT/NAME.jsonl; sets pid and XWIN
+  export LAYOUT="$OUT/$1.jsonl"
+  shift
+  env ORVANTA_LAYOUT="$LAYOUT" "$@" "$ORVANTA_BIN" &
   pid=$!
-  win=$(xdotool search --sync --pid "$pid" | head -n 1)
+  XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+  export XWIN
 }
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1 mousemove --window "$win" 1100 830; }
-start ORVANTA_PAGE=schedules
-wait_window_shot "$OUT/drive_schedules.png" "$win" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
-click 322 257
-wait_window_shot "$OUT/new_schedule.png" "$win" --ink 258 300 700 700 2000
+start schedules ORVANTA_PAGE=schedules
+wait_window_shot "$OUT/drive_schedules.png" "$XWIN" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
+click "+ Νέο πρόγραμμα" --kind button
+wait_control "##sched_name"
+clickpy away
+wait_window_shot "$OUT/new_schedule.png" "$XWIN" --ink 258 300 700 700 2000
 kill "$pid"
 wait "$pid" || true
-ORVANTA_DEMO="$HOSTILE" start ORVANTA_PAGE=schedules
-wait_window_shot "$OUT/drive_hostile.png" "$win" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
-click 1020 144  # "✉ Αποστολή τώρα" of the first schedule
+ORVANTA_DEMO="$HOSTILE" start hostile ORVANTA_PAGE=schedules
+wait_window_shot "$OUT/drive_hostile.png" "$XWIN" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
+click "✉ Αποστολή τώρα" --table sched_grid --row 0  # of the first schedule
+wait_window "Επιβεβαίωση"
+clickpy away
 # The question's window (its title bar's grey) over the page.
-wait_window_shot "$OUT/confirm_send.png" "$win" --color-in 300 150 1100 700 209 209 209 0 2000
+wait_window_shot "$OUT/confirm_send.png" "$XWIN" --color-in 300 150 1100 700 209 209 209 0 2000
 kill "$pid"
 wait "$pid" || true
-ORVANTA_DEMO="$HOSTILE" start ORVANTA_PAGE=schedules ORVANTA_TAB=1 ORVANTA_FORM=templates:0
-wait_window_shot "$OUT/drive_template.png" "$win" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
-click 476 413
-wait_window_shot "$OUT/confirm_delete.png" "$win" --color-in 300 150 1100 700 209 209 209 0 2000
+ORVANTA_DEMO="$HOSTILE" start template ORVANTA_PAGE=schedules ORVANTA_TAB=1 ORVANTA_FORM=templates:0
+wait_window_shot "$OUT/drive_template.png" "$XWIN" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8
+click "Διαγραφή" --kind button  # the form's
+wait_window "Επιβεβαίωση"
+clickpy away
+wait_window_shot "$OUT/confirm_delete.png" "$XWIN" --color-in 300 150 1100 700 209 209 209 0 2000
 kill "$pid"
 wait "$pid" || true
 DRIVE

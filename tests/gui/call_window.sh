@@ -45,21 +45,23 @@ env APPDATA="$out/appdata" ORVANTA_DEMO="$out/demo" ORVANTA_SHOT="$out/hostile.p
 "$PNG_CHECK" "$out/hostile.png" --size 1360x860 --differs "$out/full.png" --pixel 700 101 209 209 209 6 \
   --ink 288 200 1105 585 8000
 
-# The close button takes the window away.
+# The close button takes the window away (clicked where the program's layout record has it).
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 "$ORVANTA_BIN" &
 pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
-wait_window_shot "$OUT_PNG" "$win" --pixel 700 101 209 209 209 6
-xdotool mousemove --window "$win" 1161 101 click 1
-xdotool mousemove --window "$win" 1300 840
-wait_until bash -c '"$X11_SHOT" "$1" "$2" && ! "$PNG_CHECK" "$1" --pixel 700 101 209 209 209 6' _ "$OUT_PNG" "$win"
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
+wait_window_shot "$OUT_PNG" "$XWIN" --pixel 700 101 209 209 209 6
+close_window "Λεπτομέρειες κλήσης"
+clickpy away
+wait_until bash -c '"$X11_SHOT" "$1" "$2" && ! "$PNG_CHECK" "$1" --pixel 700 101 209 209 209 6' _ "$OUT_PNG" "$XWIN"
 kill "$pid"
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_DETAIL=1710407642.57 OUT_PNG="$out/closed.png" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+  ORVANTA_LAYOUT="$out/drive.jsonl" LAYOUT="$out/drive.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 "$PNG_CHECK" "$out/closed.png" --size 1360x860 --differs "$out/full.png"
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "call window ok"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Report charts in demo mode under Xvfb: the three kinds of a vertical chart and the
 # horizontal charts, started through VEXO_CHART_KIND, with the series colours where the
-# bars and lines must be; then, driven by the pointer, the tooltip of a category and a kind
-# chosen in one chart's chooser, which leaves the chart of another id as it was.
+# bars and lines must be; then, driven by the pointer aimed from the program's layout record,
+# the tooltip of a category's bar and a kind chosen in one chart's chooser, which leaves the
+# chart of another id as it was.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -49,44 +50,46 @@ hleft="480 263 620 391"  # every department has at least 35 answered calls: only
 "$PNG_CHECK" "$out/h_single.png" --color-in 480 263 1320 545 $blue 30000 --color-max 480 263 1320 545 $orange 0 \
   --color-max 480 263 1320 545 $total 0
 
-# Driven by the pointer. Xvfb moves SDL's idea of the pointer only with a button event, so
-# every move ends with a click (a click on the plot does nothing).
+# Driven by the pointer, aimed from the layout the program records.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 "$ORVANTA_BIN" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 wait_shot() {  # wait_shot NAME CHECKS...: until a screenshot passes the checks
   local file="$OUT/$1.png"
   shift
-  wait_window_shot "$file" "$win" "$@"
+  wait_window_shot "$file" "$XWIN" "$@"
 }
-park() { xdotool mousemove 5 1075 click 1; }  # outside the window
 blue="42 120 214 0"
 orange="235 104 52 0"
 total="82 81 78 0"
-park
+clickpy away
 wait_shot start --pixel 5 5 28 92 171 --color-in 290 265 1320 325 $orange 5000
-# Over the first day's bar: its tooltip (bold date, the rows with their swatches) by the pointer.
-xdotool mousemove --window "$win" 400 325 click 1
-wait_shot tooltip --ink 428 329 584 417 300 --color-in 428 329 584 417 $blue 60 --color-in 428 329 584 417 $orange 60
-park
-wait_shot no_tooltip --color-max 428 329 584 417 0 0 0 40 0
-# The hourly chart's chooser (below the daily table): "Γραμμές", the third entry.
-xdotool mousemove --window "$win" 680 707 click 1
+# Over the first day's bar (its unanswered part, on top of the stack): its tooltip (bold
+# date, the rows with their swatches) by the pointer, where the program drew it.
+click "Δευ 14/12##Αναπάντητες" --kind bar --nth 0
+tip=$(window_rect "##Tooltip")
+wait_shot tooltip --ink $tip 300 --color-in $tip $blue 60 --color-in $tip $orange 60
+clickpy away
+wait_shot no_tooltip --color-max $tip 0 0 0 40 0
+# The hourly chart's chooser (below the daily table, the page's second): "Γραμμές".
+click "##chart_kind_cb" --kind combo --nth 1
 wait_shot chooser --ink 600 725 765 785 300
-xdotool mousemove --window "$win" 632 773 click 1
+click "Γραμμές" --kind select
 # The choice shows before the pointer leaves: a frame that saw the click and the move away
 # together would take the click where the pointer went, outside the list.
 wait_shot chosen --color-in 290 737 1320 860 $total 300
-park
+clickpy away
 # Lines at once; the daily chart, another id, keeps its stacked bars.
 wait_shot hourly_lines --color-in 290 737 1320 860 $total 300 --color-max 290 265 1320 457 $total 0 \
   --color-in 290 265 1320 325 $orange 5000
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+  ORVANTA_LAYOUT="$out/layout.jsonl" LAYOUT="$out/layout.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "charts ok"

@@ -27,9 +27,13 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   seen NAME            the control is drawn whole in view, with no input sent to bring it there
   gone NAME            no such control is drawn
   click NAME           [--double] [--right] pointer onto it, hovered, click; [--until OTHER]
-                       again while it is still there and the control OTHER is not
+                       again while it is still there and the control OTHER is not; [--disabled]
+                       a control drawn disabled (a click that must do nothing); [--middle] at the
+                       middle of its whole rectangle, not of its part in view (a scroll bar's
+                       middle, where the bar runs on past the edge of the page)
   type NAME TEXT       click the field (again while it has not) until it has the keyboard, [--replace] select all
-                       and delete first, type TEXT, then (kind input) wait for its value
+                       and delete first, [--end] the caret to the end of its text first, type
+                       TEXT, then (kind input) wait for its value
   key KEYS...          xdotool key KEYS (Return, Escape, ctrl+a ...)
   text NAME            prints the control's text (a button's: its label's visible part)
   cell TABLE COLUMN ROW [--click] [--contains T]
@@ -45,6 +49,9 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
   ids                  fails, listing them, when two controls of one window share ImGui's id
                        in the last frame (the second of them never gets its clicks)
   hover NAME           pointer onto it, until it is seen hovered (a cut label's tooltip)
+  away                 once the toolkit has seen the pointer where it was sent last (a click
+                       there is taken before it leaves), pointer off the program's window,
+                       beside it on the screen, until the toolkit has it there (nothing hovered)
   inside WINDOW        waits until such a window is drawn whole inside the program's window,
                        its close button too; prints its rectangle "x0 y0 x1 y1"
   close WINDOW         clicks the close button of the window whose name starts with WINDOW
@@ -95,6 +102,33 @@ def read_layout():
         except ValueError:
             return None  # never half-written (it is renamed into place), but stay safe
     return out
+
+
+def layout_age():
+    """Seconds since the program last rewrote its layout record (it does so only when the
+    layout changed)."""
+    try:
+        return time.time() - os.stat(os.environ["LAYOUT"]).st_mtime
+    except OSError:
+        return 0.0
+
+
+def pointer_location():
+    """Where the pointer is on the screen."""
+    at = subprocess.run(["xdotool", "getmouselocation", "--shell"], check=True, capture_output=True, text=True)
+    loc = dict(line.split("=", 1) for line in at.stdout.split())
+    return int(loc["X"]), int(loc["Y"])
+
+
+def pointer_seen(layout):
+    """True when the record's frame has the pointer where it is on the screen now: that frame
+    was drawn after the pointer last moved."""
+    f = next((c for c in layout if c.get("kind") == "frame"), None)
+    m = f.get("mouse") if f else None
+    if not m:
+        return False
+    x, y = pointer_location()
+    return abs(m[0] - (x - f["x"])) <= 1 and abs(m[1] - (y - f["y"])) <= 1
 
 
 def until(what, check, limit=None):
@@ -156,11 +190,18 @@ def covered(layout, item, point):
     return False
 
 
-def clickable(layout, item):
-    """The point to click, when the item is in view and nothing covers it."""
+def clickable(layout, item, disabled=False, middle=False):
+    """The point to click, when the item is in view and nothing covers it (and it is drawn
+    enabled, or with disabled, drawn disabled); with middle, the middle of its whole rectangle,
+    when that is in view."""
     v = item.get("visible")
-    if item.get("disabled"):
+    if bool(item.get("disabled")) != disabled:
         return None
+    if middle:
+        p = centre(item["rect"])
+        if not v or not (v[0] + 1 <= p[0] <= v[2] - 1 and v[1] + 1 <= p[1] <= v[3] - 1):
+            return None
+        return None if covered(layout, item, p) else p
     if not v or v[2] - v[0] < 2 or v[3] - v[1] < 2:
         return None
     # Mostly cut off: scroll further so the click lands well inside.
@@ -323,8 +364,11 @@ def scroll_into_view(find, what, ready=clickable, patience=None, seen_only=False
         if item is not None:
             p = ready(layout, item)
             if p is not None:
-                # Where it stays: a page that opened may settle a frame or two later.
-                time.sleep(0.1)
+                # Where it stays: a page that opened may settle a frame or two later. A
+                # record drawn with the pointer where it is now and not rewritten for that
+                # long has stayed so already.
+                if layout_age() < 0.1 or not pointer_seen(layout):
+                    time.sleep(0.1)
                 again = read_layout()
                 same = find(again) if again else None
                 if same is not None and same["rect"] == item["rect"]:
@@ -382,10 +426,10 @@ def moved(find, before, ready=clickable):
     return None
 
 
-def hover_and_click(find, what, clicks=1, button=1):
+def hover_and_click(find, what, clicks=1, button=1, disabled=False, middle=False):
     # Moves and clicks in one go: under Xvfb SDL sees the pointer's new place with the
     # button press (a bare move is not always reported), and the press lands where it is.
-    item, p = scroll_into_view(find, what)
+    item, p = scroll_into_view(find, what, ready=lambda l, c: clickable(l, c, disabled, middle))
     xdotool("mousemove", "--window", os.environ["XWIN"], int(round(p[0])), int(round(p[1])),
             "click", "--repeat", clicks, "--delay", 80, button)
 
@@ -447,7 +491,9 @@ def reach_keys(layout, root):
     out, seen = [], {}
     sortable = {(c["table"], c.get("col")) for c in layout if c.get("kind") == "select" and c.get("row") == -1}
     for c in layout:
-        if c.get("root") != root or c.get("kind") in ("frame", "window", "cell", "label", "date", "spinner"):
+        # A chart's bars and a list's scroll bar are drawn figures, not controls to reach.
+        if c.get("root") != root or c.get("kind") in ("frame", "window", "cell", "label", "date", "spinner", "bar",
+                                                      "scrollbar"):
             continue
         if c["kind"] == "header":
             if (c["table"], c["col"]) in sortable:
@@ -641,6 +687,50 @@ def reach_all(root):
                 fail("timed out waiting for %s to be hovered (the pointer at %s)" % (what, [round(v) for v in p]))
 
 
+def away():
+    """Moves the pointer off the program's window to the middle of the widest strip of screen
+    beside it, and waits until the toolkit has it outside (or none at all)."""
+    def frame():
+        return next((c for c in (read_layout() or []) if c.get("kind") == "frame"), None)
+    f = until("a layout", frame)
+    # A click just sent is taken in the frame that sees the pointer there: until that frame,
+    # a pointer gone elsewhere would take the click with it.
+    x, y = pointer_location()
+    if 0 <= x - f["x"] < f["w"] and 0 <= y - f["y"] < f["h"]:
+        # (A few seconds at most: a frame may never come when nothing there changes.)
+        seen_until = time.monotonic() + 3
+        while time.monotonic() < seen_until and not pointer_seen(read_layout() or []):
+            time.sleep(0.05)
+        f = frame() or f
+    screen = subprocess.run(["xdotool", "getdisplaygeometry"], check=True, capture_output=True, text=True)
+    sw, sh = (int(v) for v in screen.stdout.split())
+    x0, y0, x1, y1 = f["x"], f["y"], f["x"] + f["w"], f["y"] + f["h"]
+    strips = [(y0, ((x0 + x1) / 2, y0 / 2)), (sh - y1, ((x0 + x1) / 2, (y1 + sh) / 2)),
+              (x0, (x0 / 2, (y0 + y1) / 2)), (sw - x1, ((x1 + sw) / 2, (y0 + y1) / 2))]
+    room, (px, py) = max(strips, key=lambda s: s[0])
+    if room < 4:
+        fail("no room beside the program's window to move the pointer to")
+
+    def outside():
+        layout = read_layout() or []
+        fr = next((c for c in layout if c.get("kind") == "frame"), None)
+        if fr is None:
+            return None
+        m = fr.get("mouse")
+        return True if m is None or not (0 <= m[0] < fr["w"] and 0 <= m[1] < fr["h"]) else None
+    end = time.monotonic() + LIMIT
+    while True:
+        # A nudge there and back, as move() gives, so SDL hears of the motion.
+        xdotool("mousemove", int(px), int(py), "mousemove_relative", "1", "0", "mousemove_relative", "--", "-1", "0")
+        again = time.monotonic() + 2
+        while time.monotonic() < again:
+            if outside():
+                return
+            time.sleep(0.05)
+        if time.monotonic() > end:
+            fail("timed out waiting for the pointer to be off the window")
+
+
 def read_requests():
     try:
         with open(os.environ["REQUEST_LOG"], encoding="utf-8") as f:
@@ -662,6 +752,9 @@ def main():
     p.add_argument("--double", action="store_true")
     p.add_argument("--right", action="store_true")
     p.add_argument("--replace", action="store_true")
+    p.add_argument("--end", action="store_true")
+    p.add_argument("--disabled", action="store_true")
+    p.add_argument("--middle", action="store_true")
     p.add_argument("--click", action="store_true")
     p.add_argument("--contains")
     p.add_argument("--body")
@@ -734,6 +827,9 @@ def main():
     if cmd == "frame":
         f = until("a layout", lambda: next((c for c in (read_layout() or []) if c.get("kind") == "frame"), None))
         print(f["x"], f["y"], f["w"], f["h"])
+        return
+    if cmd == "away":
+        away()
         return
     if cmd == "ids":
         layout = until("a layout", read_layout)
@@ -859,7 +955,8 @@ def main():
             if time.monotonic() > end:
                 fail("timed out waiting for %s to bring '%s'" % (what, args.until))
     elif cmd == "click":
-        hover_and_click(find, what, clicks=2 if args.double else 1, button=3 if args.right else 1)
+        hover_and_click(find, what, clicks=2 if args.double else 1, button=3 if args.right else 1,
+                        disabled=args.disabled, middle=args.middle)
     elif cmd == "type":
         if len(rest) != 2:
             fail("type NAME TEXT")
@@ -867,6 +964,8 @@ def main():
             find(read_layout() or [])))
         if args.replace:
             xdotool("key", "--delay", 60, "ctrl+a", "BackSpace")
+        if args.end:
+            xdotool("key", "--delay", 60, "End")
         xdotool("type", "--delay", 25, rest[1])
         item = find(read_layout() or [])
         if item is not None and item["kind"] == "input":

@@ -2,7 +2,8 @@
 # The live page in demo mode under Xvfb, at 1360 and 1920 wide: every state colour of the
 # tiles and of the department cards is on screen, the grid has as many columns as fit,
 # a click on a tile opens the extension window, its hang-up asks for confirmation, and
-# typing the own extension rewrites the settings file.
+# typing the own extension rewrites the settings file (clicks aimed from the program's
+# layout record).
 set -euo pipefail
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -35,34 +36,36 @@ check_states "$out/wide.png" 1920 1080
 "$PNG_CHECK" "$out/wide.png" --color-in 1140 100 1160 160 42 120 214 3 150 \
   --color-max 1360 95 1500 1080 12 163 12 3 0
 
-# Clicks: the tile of 101 (in a call), its hang-up, the confirmation's "yes"; then a digit
-# added to the own extension ("102" in the demo) reaches the settings file.
+# Clicks, aimed from the layout the program records: the tile of 101 (in a call), its
+# hang-up, the confirmation's "yes"; then a digit added at the end of the own extension
+# ("102" in the demo) reaches the settings file.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 "$ORVANTA_BIN" &
 pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 wait_shot() {  # wait_shot FILE CHECKS...
   local file=$1
   shift
-  wait_window_shot "$file" "$win" "$@"
+  wait_window_shot "$file" "$XWIN" "$@"
 }
 title=(209 209 209 3)  # the title bar of the window in front
 wait_shot "$OUT/page.png" --pixel 5 5 28 92 171 --color-max 450 122 910 140 "${title[@]}" 100
-xdotool mousemove --window "$win" 360 130 click 1
+click 101 --kind tile
 wait_shot "$OUT/window.png" --color-in 450 122 910 140 "${title[@]}" 3000 --color-in 458 172 594 190 179 58 15 40 40
-xdotool mousemove --window "$win" 525 181 click 1
+click "✖ Κλείσιμο κλήσης##hangup" --nth 0
 wait_shot "$OUT/confirm.png" --color-in 560 322 1015 340 "${title[@]}" 3000 --color-in 568 372 668 390 179 58 15 40 40
-xdotool mousemove --window "$win" 617 381 click 1
+click "Ναι, κλείσιμο##yes"
 wait_shot "$OUT/confirmed.png" --color-max 568 372 668 390 179 58 15 40 0 --color-in 450 122 910 140 "${title[@]}" 3000
-xdotool mousemove --window "$win" 960 83 click 1  # right of the text: the caret goes to its end
-xdotool type "5"
+type_into "##my_ext" 5 --end
 wait_until grep -q '"my_ext": "1025"' "$APPDATA/Orvanta/config.json"
 kill "$pid"
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=live OUT="$out" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+  ORVANTA_LAYOUT="$out/drive.jsonl" LAYOUT="$out/drive.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 "$PNG_CHECK" "$out/window.png" --size 1360x860 --differs "$out/page.png" --ink 455 150 900 270 1500
 "$PNG_CHECK" "$out/confirm.png" --ink 565 345 1010 395 800
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true

@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# A user session driven with xdotool against the stand-in companion server: type the
-# server, user name and password, connect, accept the unknown certificate, type the
-# password again and reach the logged-in screen.
+# A user session driven with xdotool against the stand-in companion server, aimed from the
+# program's layout record: type the server, user name and password, connect, accept the
+# unknown certificate, type the password again and reach the logged-in screen.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 python3 "$SOURCE_DIR/tests/companion_server.py" --demo "$SOURCE_DIR/demo" >"$OUT/server.txt" &
 spid=$!
 wait_until grep -q '^FINGERPRINT ' "$OUT/server.txt"
 port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
-APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
+export LAYOUT="$OUT/layout.jsonl"
+APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT" "$ORVANTA_BIN" &
 pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
+win=$XWIN
 # Waits until a screenshot of the window passes the png_check checks given.
 wait_shot() {
   local name=$1
@@ -22,18 +26,17 @@ wait_shot() {
   wait_window_shot "$OUT/$name.png" "$win" "$@"
 }
 wait_shot start --pixel 680 300 255 255 255  # the login card is drawn
-field() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.2; xdotool type --delay 15 "$3"; }
-field 700 213 "127.0.0.1:$port/"
+type_into "##url" "127.0.0.1:$port/"
 wait_shot hover --pixel 700 202 140 140 140  # the hovered field's border darkens
-field 700 245 maria
-field 700 277 secret
-xdotool mousemove --window "$win" 550 324 click 1  # "Σύνδεση"
+type_into "##user" maria
+type_into "##password" secret
+click "Σύνδεση" --kind button
 wait_shot prompt --count-color 179 58 15 40 200  # the red line of the certificate prompt
-xdotool mousemove --window "$win" 565 458 click 1  # "Αποδοχή και σύνδεση"
+click "Αποδοχή και σύνδεση"
 wait_shot accepted --pixel 500 318 235 235 235 8  # the prompt gave way to "Σύνδεση" again
-field 700 277 secret
+type_into "##password" secret
 sleep 0.3
-xdotool key Return  # Enter in the password field connects
+press Return  # Enter in the password field connects
 titled() { [ "$(xdotool getwindowname "$win")" != "Ορβάντα" ]; }
 wait_until titled || { echo "timed out waiting for the title" >&2; exit 1; }
 xdotool getwindowname "$win" >"$OUT/title.txt"

@@ -50,21 +50,23 @@ for i in range(100000):
 json.dump({"sl": 20, "calls": calls}, open(sys.argv[1], "w"), ensure_ascii=False)
 PY
 
-# Driven by the pointer. Xvfb moves SDL's idea of the pointer only with a button event, so
-# every move ends with a click, and the pointer is parked outside the window.
+# Driven by the pointer, aimed from the layout the program records; after each click has
+# been taken (what it opens or closes is drawn) the pointer leaves the window.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 "$ORVANTA_BIN" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 wait_shot() {  # wait_shot NAME CHECKS...
   local file="$OUT/$1.png"
   shift
-  wait_window_shot "$file" "$win" "$@"
+  wait_window_shot "$file" "$XWIN" "$@"
 }
-park() { xdotool mousemove 5 1075 click 1; }
+park() { clickpy away; }
 red="179 58 15 30"
 link="28 92 171 30"
 case "$MODE" in
@@ -72,18 +74,23 @@ period)
   park
   wait_shot start --pixel 5 5 28 92 171 --ink 258 76 450 99 300
   # The period chooser, then "Προσαρμοσμένη": "από", the two date fields and "έως" appear.
-  xdotool mousemove --window "$win" 350 87 click 1
+  click "##period" --kind combo
   # The list open, the current preset ("Προηγούμενη εβδομάδα", the fourth) drawn selected.
   wait_shot periods --color-in 262 165 444 182 196 222 253 2 1500 --ink 260 100 446 285 1500
-  xdotool mousemove --window "$win" 318 273 click 1
+  click "Προσαρμοσμένη" --kind select
+  wait_control from --kind date
   park
   wait_shot custom --ink 452 76 484 99 30 --ink 486 76 578 99 120 --ink 584 76 616 99 25 --ink 618 76 710 99 120 \
     --color-max 262 165 444 182 196 222 253 2 0
   # The "from" field opens its month under it, today's day picked in blue.
-  xdotool mousemove --window "$win" 528 87 click 1
+  click from --kind date
   wait_shot calendar --ink 488 100 788 295 1000 --color-in 488 100 788 295 42 120 214 0 400
-  # A day picked: the calendar closes and the heading's period follows at once.
-  xdotool mousemove --window "$win" 554 167 click 1
+  # A day picked (the first of the month, or the second when the field holds the first): the
+  # calendar closes and the heading's period follows at once.
+  day=1
+  [ "$(control_text from --kind date | cut -d/ -f1)" != 01 ] || day=2
+  click "$day" --kind button --window "##Popup"
+  wait_no_window "##Popup"
   park
   wait_shot picked --color-max 488 130 788 255 42 120 214 0 0 --differs "$OUT/custom.png"
   ;;
@@ -95,14 +102,17 @@ windows)
   wait_shot no_windows --pixel 5 5 28 92 171 --color-max $left $tick 0 --color-max $right $tick 0
   # "Τμήματα" opens at the left, "Εσωτερικά" at the right: both in view together, apart
   # from each other and from the middle where the save window opens.
-  xdotool mousemove --window "$win" 505 87 click 1
+  click "Τμήματα:*" --kind button
+  wait_window "Τμήματα"
   park
   wait_shot queues_window --color-in $left $tick 150 --color-max $right $tick 0
-  xdotool mousemove --window "$win" 622 87 click 1
+  click "Εσωτερικά:*" --kind button
+  wait_window "Εσωτερικά"
   park
   wait_shot both_windows --color-in $left $tick 150 --color-in $right $tick 400 --color-max 340 150 1020 600 $tick 0
   # The toolbar's button toggles its window.
-  xdotool mousemove --window "$win" 505 87 click 1
+  click "Τμήματα:*" --kind button
+  wait_no_window "Τμήματα"
   park
   wait_shot agents_window --color-max $left $tick 0 --color-in $right $tick 400
   ;;
@@ -111,18 +121,20 @@ list)
   # The top of the list: answered calls only.
   wait_shot list_top --color-in 258 440 1330 850 $link 800 --color-max 258 440 1330 850 $red 0
   # The middle of its scroll bar: the unanswered calls of the middle are in view.
-  xdotool mousemove --window "$win" 1330 699 click 1
+  click dir_list --kind scrollbar --middle
+  find_row dir_list Απάντησε "Δεν απαντήθηκε" >/dev/null
   park
   wait_shot list_middle --color-in 730 440 940 850 $red 500 --color-in 258 440 1330 850 $link 800
   ;;
 esac
 DRIVE
-env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" MODE=period \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+drive() {  # drive MODE DEMO PAGE
+  env APPDATA="$out/appdata" ORVANTA_DEMO="$2" ORVANTA_PAGE="$3" OUT="$out" MODE="$1" \
+    ORVANTA_LAYOUT="$out/$1.jsonl" LAYOUT="$out/$1.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+}
+drive period "$SOURCE_DIR/demo" summary
 "$PNG_CHECK" "$out/picked.png" --differs "$out/calendar.png"
-env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" ORVANTA_PAGE=summary OUT="$out" MODE=windows \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
-env APPDATA="$out/appdata" ORVANTA_DEMO="$out/demo" ORVANTA_PAGE=direct OUT="$out" MODE=list \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+drive windows "$SOURCE_DIR/demo" summary
+drive list "$out/demo" direct
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "report pages ok"

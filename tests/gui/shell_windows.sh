@@ -17,26 +17,30 @@ shot wizard ORVANTA_WIZARD=0
 # The wizard window covers part of the page with its title bar and its list of kinds.
 "$PNG_CHECK" "$out/wizard.png" --size 1360x860 --differs "$out/open.png" --ink 60 90 680 500 3000
 
-# The save-report window: start the program, click "💾 Αποθήκευση", read the window back.
+# The save-report window: start the program, click "💾 Αποθήκευση" where the program's
+# layout record has it, read the window back.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 "$ORVANTA_BIN" &
 pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks
   local file=$1
   shift
-  wait_window_shot "$file" "$win" "$@"
+  wait_window_shot "$file" "$XWIN" "$@"
 }
 wait_shot "$OUT_PNG" --pixel 5 5 28 92 171  # the logged-in frame is drawn
-xdotool mousemove --window "$win" 310 115 click 1
-xdotool mousemove --window "$win" 900 500
+click "💾 Αποθήκευση" --kind button
+wait_window "Αποθήκευση αναφοράς"
+clickpy away
 wait_shot "$OUT_PNG" --ink 615 262 995 282 300  # the note of the window, centred over the page
 kill "$pid"
 DRIVE
 env APPDATA="$out/appdata" ORVANTA_DEMO="$SOURCE_DIR/demo" OUT_PNG="$out/save.png" \
-  xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+  ORVANTA_LAYOUT="$out/drive.jsonl" LAYOUT="$out/drive.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 "$PNG_CHECK" "$out/save.png" --size 1360x860 --differs "$out/open.png" --ink 615 262 995 282 300
 ! "$PNG_CHECK" "$out/open.png" --ink 615 262 995 282 300 2>/dev/null
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true

@@ -41,27 +41,29 @@ shot members "$out/defaults" ORVANTA_SCROLL=1500
   --color-in 250 80 1360 860 184 183 175 4 100 --differs "$out/detail.png"
 
 # Full screen, driven like a user: the window fills the screen with no top bar; Escape
-# brings the ordinary window back; the button makes it full screen again. A window manager
-# runs, as on a desktop: full screen is its work.
+# brings the ordinary window back; the button (where the program's layout record has it)
+# makes it full screen again. A window manager runs, as on a desktop: full screen is its work.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 start_wm || { echo "openbox did not start" >&2; exit 1; }
 "$ORVANTA_BIN" &
 pid=$!
 win=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN=$win
 full_checks=(--size 1920x1080 --color-max 0 0 1920 40 $TOP_BLUE 0 --color-in 0 60 1920 400 $TILE 200000)
 wait_window_shot "$OUT/full.png" "$win" "${full_checks[@]}"
 xdotool windowfocus --sync "$win" key Escape
 wait_window_shot "$OUT/window.png" "$win" --size 1360x860 --pixel 5 5 28 92 171
 # The full-screen button stands at the right end of the header row.
-xdotool mousemove --window "$win" 1300 57 click 1
+click "⛶ Πλήρης οθόνη" --kind button
 wait_window_shot "$OUT/again.png" "$win" "${full_checks[@]}"
 kill "$pid" "$wm"
 wait "$pid" "$wm" 2>/dev/null || true
 DRIVE
 env APPDATA="$out/fullscreen" ORVANTA_DEMO="$demo" ORVANTA_PAGE=wallboard ORVANTA_FULLSCREEN=1 OUT="$out" \
-  TOP_BLUE="$top_blue" TILE="$tile" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
+  TOP_BLUE="$top_blue" TILE="$tile" ORVANTA_LAYOUT="$out/drive.jsonl" LAYOUT="$out/drive.jsonl" xvfb-run -a -s "-screen 0 1920x1080x24" bash "$out/drive.sh"
 # Full screen: no top bar and no navigation, the wallboard's heading at the top left.
 "$PNG_CHECK" "$out/full.png" --not-blank --color-max 0 0 1920 40 $top_blue 0 --color-max 0 0 250 1080 244 246 249 0 0 \
   --ink 5 5 250 40 300

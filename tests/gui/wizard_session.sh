@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The report wizard driven with xdotool against the stand-in companion server: log in, open
-# "+ Νέα αναφορά", walk the six steps (a kind, a custom period with a day picked in the
-# calendar, one department after "Κανένα", two extensions, a shift, a name), save, and read
-# back what the server stored. The server's names hold "##", "###" and "%s", which must show
-# as they are.
+# The report wizard driven with xdotool against the stand-in companion server, aimed from the
+# program's layout record: log in, open "+ Νέα αναφορά", walk the six steps (a kind, a custom
+# period with a day picked in the calendar, one department after "Κανένα", two extensions, a
+# shift, a name), save, and read back what the server stored. The server's names hold "##",
+# "###" and "%s", which must show as they are.
 set -euo pipefail
 out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
@@ -22,6 +22,7 @@ PY
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
+. "$SOURCE_DIR/tests/gui/click.sh"
 python3 "$SOURCE_DIR/tests/companion_server.py" --demo "$OUT/demo" >"$OUT/server.txt" &
 wait_until grep -q '^FINGERPRINT ' "$OUT/server.txt"
 port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
@@ -30,15 +31,16 @@ fingerprint=$(sed -n 's/^FINGERPRINT //p' "$OUT/server.txt")
 mkdir -p "$OUT/appdata/Orvanta"
 printf '{"url":"https://127.0.0.1:%s/orvanta-api","username":"maria","extra_pins":["%s"]}' "$port" "$fingerprint" \
   >"$OUT/appdata/Orvanta/config.json"
-APPDATA="$OUT/appdata" "$ORVANTA_BIN" &
+export LAYOUT="$OUT/layout.jsonl"
+APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT" "$ORVANTA_BIN" &
 pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
+XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+export XWIN
 shot() {  # shot NAME CHECKS...: until a screenshot of the window passes the checks
   local name=$1
   shift
-  wait_window_shot "$OUT/$name.png" "$win" "$@"
+  wait_window_shot "$OUT/$name.png" "$XWIN" "$@"
 }
-click() { xdotool mousemove --window "$win" "$1" "$2" click 1; }
 # The current step's label in the step row is blue: x range of label N (1..6).
 step_x=(0 503 562 641 716 802 877)
 step_w=(0 45 65 61 72 61 49)
@@ -52,55 +54,58 @@ red=(179 58 15 30)  # the validation text
 # fall into one frame (one of them would be lost).
 mark=(66 150 250 40 20)  # a ticked box or a chosen radio button
 dark=(0 0 0 110 0)       # no text at all
+wizard=(--window "Νέα αναφορά")
+next_step() { click "Επόμενο ▶" "${wizard[@]}" "$@"; }
 
 shot start --pixel 680 300 255 255 255
-click 700 277
-xdotool type --delay 15 secret
-click 550 324  # "Σύνδεση"
+type_into "##password" secret
+click "Σύνδεση" --kind button
 shot dashboard --pixel 5 5 28 92 171
-click 928 88  # "+ Νέα αναφορά"
+click "+ Νέα αναφορά" --kind button
 at_step 1 step0
-click 513 293  # "Ανά τμήμα"
+click "Ανά τμήμα" --kind radio
 shot step0_kind --color-in 505 285 521 301 "${mark[@]}"
-click 548 639  # "Επόμενο ▶"
+next_step
 at_step 2 step1
-click 513 493  # "Προσαρμοσμένη": the two date pickers show
+click "Προσαρμοσμένη" --kind radio  # the two date pickers show
 shot step1_custom --ink 503 512 760 530 150
-click 578 521  # "wz_from": the calendar opens under it
+click wz_from --kind date  # the calendar opens under it
 shot calendar --ink 540 540 830 720 800
-# The day in the third row and third column, whatever the month (the check below works it out);
-# the calendar opens under its field.
-click 643 653
+# The day in the third row and third column of the month the field shows, whatever the month
+# (the check below works it out); the calendar opens under its field.
+day=$(python3 -c 'import datetime, sys
+d, m, y = (int(v) for v in sys.argv[1].split("/"))
+print(17 - datetime.date(y, m, 1).weekday())' "$(control_text wz_from --kind date)")
+click "$day" --kind button --window "##Popup"
 shot step1_picked --color-max 700 560 880 620 "${dark[@]}"  # the calendar closed
-click 620 639
+next_step
 at_step 3 step2
-click 686 235  # "Κανένα": the validation text shows and blocks "Επόμενο ▶"
+click "Κανένα" --kind button "${wizard[@]}"  # the validation text shows and blocks "Επόμενο ▶"
 shot step2_none --color-in 503 620 800 660 "${red[@]}" 20
-click 620 656
+next_step --disabled
 shot step2_blocked --color-in 503 620 800 660 "${red[@]}" 20 --color-in 641 200 702 214 28 92 171 40 15
-click 513 263  # the first department
+click "##tick" --kind check --nth 0 "${wizard[@]}"  # the first department
 shot step2_one --color-max 503 620 800 660 "${red[@]}" 0
-click 620 639
+next_step
 at_step 4 step3
-click 513 263  # "Μόνο κλήσεις ...": the list of extensions
+click "Μόνο κλήσεις που απάντησαν ή κουδούνισαν σε συγκεκριμένα εσωτερικά:" --kind radio  # the list of extensions
 shot step3_filter --color-in 503 620 800 660 "${red[@]}" 20
-click 513 319  # 101
+click "##tick" --kind check --text "101 - " "${wizard[@]}"
 shot step3_one --color-in 505 311 521 327 "${mark[@]}"
-click 513 375  # 103
+click "##tick" --kind check --text "103 - " "${wizard[@]}"
 shot step3_two --color-max 503 620 800 660 "${red[@]}" 0 --color-in 505 367 521 383 "${mark[@]}"
-click 620 639
+next_step
 at_step 5 step4
-click 683 235  # the shift chooser
+click "##wz_shift" --kind combo  # the shift chooser
 shot step4_open --ink 555 250 815 330 300
-click 620 281  # "Πρωινή ##1 (08:00–16:00)"
+click "Πρωινή ##1 (08:00–16:00)" --kind select
 shot step4_shift --color-max 560 292 810 330 "${dark[@]}"  # the list closed
-click 620 639
+next_step
 at_step 6 step5
 shot step5_empty --color-in 503 620 800 660 "${red[@]}" 20  # "Δώστε όνομα."
-click 795 235
-xdotool type --delay 15 "  Wizard %s ##1  "
+type_into "##wz_name" "  Wizard %s ##1  "
 shot step5_named --color-max 503 620 800 660 "${red[@]}" 0
-click 628 639  # "Αποθήκευση"
+click "Αποθήκευση" --kind button "${wizard[@]}"
 # The wizard closes, the new definition opens: the by-department page's heading.
 shot finished --color-max 495 170 1115 690 245 245 245 4 20000
 # What the server stored, once it has it.

@@ -167,6 +167,10 @@ void draw_series(ImDrawList* dl, const ChartFrame& f, const Chart& c, unsigned k
   for (const ChartBar& b : chart_bars(c, kind, single)) {
     ChartRect r = chart_bar_rect(f, b);
     dl->AddRectFilled(ImVec2(r.x0, r.y0), ImVec2(r.x1, r.y1), color32(b.series));
+    // For the interface tests: a bar by its category and its series.
+    const auto category = static_cast<std::size_t>(std::lround(b.position));
+    if (layout_recording() && category < c.labels.size())
+      layout_rect("bar", c.labels[category] + "##" + std::string(chart_series_name(b.series)), r.x0, r.y0, r.x1, r.y1);
   }
   std::vector<ImVec2> run;
   for (const ChartLine& line : chart_lines(c, kind, single)) {

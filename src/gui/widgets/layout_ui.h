@@ -14,11 +14,14 @@
 //                                                       sideways, up and down)
 //                                                       ImGui windows, back to front
 //   {"kind":"button"|"check"|"radio"|"input"|"password"|"combo"|"select"|"tile"|"arrow"|"slider"|"drag"
-//          |"date"|"group"|"label"|"spinner",
+//          |"date"|"group"|"label"|"spinner"|"bar"|"scrollbar",
 //    "name":..,"text":..,"window":..,"root":..,"rect":[..],"visible":[..]|null,
 //    "id":..,"disabled":bool,"hovered":bool,"active":bool[,"table":..,"row":..,"col":..]}
 //                                                       a control (name: its label or id;
-//                                                       id: ImGui's, one per control in a window)
+//                                                       id: ImGui's, one per control in a window);
+//                                                       also a chart's bar (name: its category,
+//                                                       "##" and its series) and a call list's
+//                                                       scroll bar (name: the table's)
 //   {"kind":"header"|"cell","table":..,"row":..,"col":..,"column":..,"text":..,"link":bool,
 //    "window":..,"root":..,"rect":[..],"visible":[..]|null,"hovered":bool}
 // Rectangles are in window coordinates; "visible" is the part inside its clip rectangle.

@@ -183,6 +183,11 @@ TableEvent show_table(const Table& t, bool hide_title) {
       if (t.totals) body_row(t, index, *t.totals, cols, true, heat_max, ev);
     }
     ImGui::EndTable();
+    // For the interface tests: a call list's scroll bar, which its own child window draws.
+    if (t.call_list && grid->InnerWindow->ScrollbarY) {
+      const ImRect bar_rect = ImGui::GetWindowScrollbarRect(grid->InnerWindow, ImGuiAxis_Y);
+      layout_rect("scrollbar", t.id, bar_rect.Min.x, bar_rect.Min.y, bar_rect.Max.x, bar_rect.Max.y);
+    }
     if (scroll_x && !t.call_list) keep_size_for_next_frame(store, height_key, grid->RowPosY2 - grid->OuterRect.Min.y + bar);
   }
   ImGui::PopID();
