@@ -38,6 +38,28 @@ check_unique_ids() { clickpy ids; }
 wait_no_window() { clickpy gone-window "$@"; }
 close_window() { clickpy close "$@"; }
 
+# companion_call USER SUB [JSON]: the companion server's answer to SUB (a GET, or a POST of
+# JSON), asked as USER (maria or nikos) through a login of its own, for the tests' own
+# controls and checks (/_test/...); the server is the one on PORT.
+companion_call() {
+  python3 - "${PORT:?}" "$@" <<'PY'
+import json, ssl, sys, urllib.request
+port, user, sub = sys.argv[1], sys.argv[2], sys.argv[3]
+body = sys.argv[4] if len(sys.argv) > 4 else None
+passwords = {"maria": "secret", "nikos": "viewer"}
+ctx = ssl._create_unverified_context()  # the test server's own certificate, on 127.0.0.1
+def call(sub, body, token=None):
+    req = urllib.request.Request("https://127.0.0.1:%s/orvanta-api%s" % (port, sub),
+                                 data=None if body is None else body.encode(),
+                                 headers={"Content-Type": "application/json"}, method="GET" if body is None else "POST")
+    if token:
+        req.add_header("Authorization", "Bearer " + token)
+    return json.load(urllib.request.urlopen(req, context=ctx, timeout=10))
+token = call("/login", json.dumps({"username": user, "password": passwords[user]}))["token"]
+print(json.dumps(call(sub, body, token), ensure_ascii=False))
+PY
+}
+
 # The program's file dialogs are zenity's; start_program puts this one first on its PATH.
 answer_file_dialog() { printf '%s' "$1" >"$CLICK_DIR/dialog-answer"; }
 _fake_zenity() {

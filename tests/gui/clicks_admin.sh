@@ -32,19 +32,7 @@ PY
 refused_logo=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["items"]["logo"])' "$OUT/demo/admin_settings.json")
 # stored_logo: the logo the server keeps now.
 stored_logo() {
-  python3 - "$PORT" <<'PY'
-import json, ssl, sys, urllib.request
-base = "https://127.0.0.1:%s/orvanta-api" % sys.argv[1]
-ctx = ssl._create_unverified_context()  # the stand-in's own certificate, on loopback
-def call(path, body=None, token=None):
-    req = urllib.request.Request(base + path, data=None if body is None else json.dumps(body).encode(),
-                                 headers={"Content-Type": "application/json"})
-    if token:
-        req.add_header("Authorization", "Bearer " + token)
-    return json.load(urllib.request.urlopen(req, context=ctx, timeout=10))
-token = call("/login", {"username": "maria", "password": "secret"})["token"]
-print(call("/_test/admin/settings", token=token)["items"].get("logo"))
-PY
+  companion_call maria /_test/admin/settings | python3 -c 'import json, sys; print(json.load(sys.stdin)["items"].get("logo"))'
 }
 
 # under_logo_row: the rectangle under the logo's buttons, where its preview or its line goes

@@ -26,22 +26,7 @@ login_real maria secret
 
 # control PATH [JSON]: a test control of the companion server (POST, or GET without JSON), as
 # another user; prints the answer.
-control() {
-  python3 - "$PORT" "$@" <<'PY'
-import json, ssl, sys, urllib.request
-port, sub, body = sys.argv[1], sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None
-ctx = ssl._create_unverified_context()  # the test server's own certificate, on 127.0.0.1
-def call(sub, body, token=None):
-    req = urllib.request.Request("https://127.0.0.1:%s/orvanta-api%s" % (port, sub),
-                                 data=None if body is None else body.encode(),
-                                 headers={"Content-Type": "application/json"}, method="GET" if body is None else "POST")
-    if token:
-        req.add_header("Authorization", "Bearer " + token)
-    return json.load(urllib.request.urlopen(req, context=ctx))
-token = call("/login", json.dumps({"username": "nikos", "password": "viewer"}))["token"]
-print(json.dumps(call(sub, body, token)))
-PY
-}
+control() { companion_call nikos "$@"; }
 # snapshot_with EXT: the demo snapshot with a new extension EXT drawn first in the grid.
 snapshot_with() {
   python3 - "$SOURCE_DIR/demo/live.json" "$1" <<'PY'

@@ -52,24 +52,17 @@ polled_twice() { test "$(polls)" -ge "$((before + 2))"; }
 wait_until polled_twice  # the wallboard has seen the queue as it is
 size() { stat -c %s "$out/audio.raw" 2>/dev/null || echo 0; }
 silent=$(size)
-python3 - "$PORT" "$SOURCE_DIR/demo/live.json" <<'PY'
-import json, ssl, sys, urllib.request
-port, path = sys.argv[1], sys.argv[2]
-ctx = ssl._create_unverified_context()  # the test server's own certificate, on 127.0.0.1
-def post(sub, body, token=None):
-    req = urllib.request.Request("https://127.0.0.1:%s/orvanta-api%s" % (port, sub), data=json.dumps(body).encode(),
-                                 headers={"Content-Type": "application/json"}, method="POST")
-    if token:
-        req.add_header("Authorization", "Bearer " + token)
-    return json.load(urllib.request.urlopen(req, context=ctx))
-token = post("/login", {"username": "nikos", "password": "viewer"})["token"]
-snap = json.load(open(path, encoding="utf-8"))
+snapshot=$(python3 - "$SOURCE_DIR/demo/live.json" <<'PY'
+import json, sys
+snap = json.load(open(sys.argv[1], encoding="utf-8"))
 q = snap["queues"][0]
 q["callers"] = list(q.get("callers", [])) + [{"pos": len(q.get("callers", [])) + 1, "num": "2109999999",
                                                "name": "Νέος καλών", "wait": 1}]
 q["waiting"] = len(q["callers"])
-post("/_test/live", snap, token)
+print(json.dumps(snap, ensure_ascii=False))
 PY
+)
+companion_call nikos /_test/live "$snapshot" >/dev/null
 chimed() { test "$(size)" -gt "$silent"; }
 wait_until chimed || { echo "no chime for the new caller" >&2; exit 1; }
 "$X11_SHOT" "$out/wallboard.png" "$XWIN"

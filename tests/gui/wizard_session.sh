@@ -110,18 +110,10 @@ click "Αποθήκευση" --kind button "${wizard[@]}"
 shot finished --color-max 495 170 1115 690 245 245 245 4 20000
 # What the server stored, once it has it.
 stored() {
-  python3 - "$port" "$OUT/stored.json" "$OUT/demo/admin_saved.json" <<'PY'
-import json, ssl, sys, urllib.request
-base = "https://127.0.0.1:%s/orvanta-api" % sys.argv[1]
-ctx = ssl._create_unverified_context()  # the stand-in's own certificate, on loopback
-def call(path, body=None, token=None):
-    req = urllib.request.Request(base + path, data=None if body is None else json.dumps(body).encode(),
-                                 headers={"Content-Type": "application/json"})
-    if token:
-        req.add_header("Authorization", "Bearer " + token)
-    return json.load(urllib.request.urlopen(req, context=ctx, timeout=10))
-token = call("/login", {"username": "maria", "password": "secret"})["token"]
-items = call("/_test/admin/saved", token=token)["items"]
+  PORT=$port companion_call maria /_test/admin/saved >"$OUT/saved_now.json" || return 1
+  python3 - "$OUT/saved_now.json" "$OUT/stored.json" "$OUT/demo/admin_saved.json" <<'PY'
+import json, sys
+items = json.load(open(sys.argv[1], encoding="utf-8"))["items"]
 seeded = {i.get("id") for i in json.load(open(sys.argv[3], encoding="utf-8"))["items"]}
 new = [i for i in items if i.get("id") not in seeded]
 if not new:
