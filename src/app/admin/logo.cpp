@@ -68,6 +68,8 @@ void append_bytes(void* context, void* data, int size) {
   }
 }
 
+std::string too_many_bytes() { return unreadable("το αρχείο είναι πάνω από 64 MB"); }
+
 std::string too_large(std::uint64_t w, std::uint64_t h) {
   return unreadable(std::to_string(w) + "×" + std::to_string(h) + " px, πάνω από 4096×4096");
 }
@@ -123,7 +125,8 @@ std::variant<RgbaImage, std::string> decode_image(std::string_view bytes) {
   bool png = bytes.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
   bool jpeg = bytes.starts_with("\xFF\xD8\xFF");
   if (!png && !jpeg) return unreadable("δεν είναι εικόνα PNG ή JPEG");
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return unreadable("το αρχείο είναι πολύ μεγάλο");
+  // A picked file and a stored logo alike: no decoder is handed more than this.
+  if (bytes.size() > kMaxFileBytes) return too_many_bytes();
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   DecodedPixels decoded;
   decoded_image& d = decoded.d;
@@ -303,7 +306,7 @@ void pick_logo(AdminState& a) {
     return;
   }
   if (size > kMaxFileBytes) {
-    a.admin_error = unreadable("το αρχείο είναι πάνω από 64 MB");
+    a.admin_error = too_many_bytes();
     return;
   }
   std::string bytes;

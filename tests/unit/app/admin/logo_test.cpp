@@ -368,6 +368,9 @@ TEST(LogoDecode, HostileFiles) {
       {"an empty file", "", "δεν είναι εικόνα PNG ή JPEG"},
       {"a GIF", "GIF89a\x01\x00\x01\x00\x00\x00\x00", "δεν είναι εικόνα PNG ή JPEG"},
       {"a PNG signature alone", std::string("\x89PNG\r\n\x1a\n", 8), nullptr},
+      // No decoder sees more bytes than a picked file may have, a stored logo included.
+      {"a valid PNG padded past 64 MB", png_of(solid(4, 4, 9, 9, 9)) + std::string(64u << 20, '\0'),
+       "το αρχείο είναι πάνω από 64 MB"},
   };
   for (const auto& c : cases) {
     auto decoded = decode_image(c.bytes);
