@@ -60,11 +60,8 @@ cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
-"$ORVANTA_BIN" &
-pid=$!
+start_window
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
 wait_shot() {  # wait_shot NAME CHECKS...
   local file="$OUT/$1.png"
   shift

@@ -90,10 +90,7 @@ set -euo pipefail
 start() {  # start NAME VAR=VALUE...: the program on a page, its layout in $OUT/NAME.jsonl; sets pid and XWIN
   export LAYOUT="$OUT/$1.jsonl"
   shift
-  env ORVANTA_LAYOUT="$LAYOUT" "$@" "$ORVANTA_BIN" &
-  pid=$!
-  XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-  export XWIN
+  start_window ORVANTA_LAYOUT="$LAYOUT" "$@"
 }
 start schedules ORVANTA_PAGE=schedules
 wait_window_shot "$OUT/drive_schedules.png" "$XWIN" --pixel 5 5 28 92 171 --pixel 1000 700 255 255 255 8

@@ -50,10 +50,7 @@ cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
-"$ORVANTA_BIN" &
-pid=$!
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
+start_window
 wait_window_shot "$OUT_PNG" "$XWIN" --pixel 700 101 209 209 209 6
 close_window "Λεπτομέρειες κλήσης"
 clickpy away

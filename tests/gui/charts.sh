@@ -53,13 +53,10 @@ hleft="480 263 620 391"  # every department has at least 35 answered calls: only
 # Driven by the pointer, aimed from the layout the program records.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
-"$ORVANTA_BIN" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
+start_window
+trap 'kill "$pid" 2>/dev/null || true' EXIT
 wait_shot() {  # wait_shot NAME CHECKS...: until a screenshot passes the checks
   local file="$OUT/$1.png"
   shift

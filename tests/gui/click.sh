@@ -90,6 +90,15 @@ json.dump(d, open(path, "w", encoding="utf-8"), ensure_ascii=False)
 PY
 }
 
+# start_window [VAR=VALUE ...]: $ORVANTA_BIN, with the script's environment and VAR=VALUE, in
+# the background; sets pid, and XWIN (exported, for click.py) once its window is there.
+start_window() {
+  env "$@" "$ORVANTA_BIN" &
+  pid=$!
+  XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
+  export XWIN
+}
+
 # start_server DIR [ARGS...]: the companion server on the demo replies (or ARGS), its
 # output in DIR/server.txt and its request log in DIR/requests.jsonl.
 start_server() {

@@ -14,10 +14,7 @@ spid=$!
 wait_until grep -q '^FINGERPRINT ' "$OUT/server.txt"
 port=$(sed -n 's/^PORT //p' "$OUT/server.txt")
 export LAYOUT="$OUT/layout.jsonl"
-APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT" "$ORVANTA_BIN" &
-pid=$!
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
+start_window APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT"
 win=$XWIN
 # Waits until a screenshot of the window passes the png_check checks given.
 wait_shot() {

@@ -54,13 +54,10 @@ PY
 # been taken (what it opens or closes is drawn) the pointer leaves the window.
 cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
-"$ORVANTA_BIN" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
+start_window
+trap 'kill "$pid" 2>/dev/null || true' EXIT
 wait_shot() {  # wait_shot NAME CHECKS...
   local file="$OUT/$1.png"
   shift

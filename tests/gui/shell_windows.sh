@@ -23,10 +23,7 @@ cat >"$out/drive.sh" <<'DRIVE'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
-"$ORVANTA_BIN" &
-pid=$!
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
+start_window
 wait_shot() {  # wait_shot FILE CHECKS...: until a screenshot passes the checks
   local file=$1
   shift

@@ -48,10 +48,8 @@ set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
 start_wm || { echo "openbox did not start" >&2; exit 1; }
-"$ORVANTA_BIN" &
-pid=$!
-win=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN=$win
+start_window
+win=$XWIN
 full_checks=(--size 1920x1080 --color-max 0 0 1920 40 $TOP_BLUE 0 --color-in 0 60 1920 400 $TILE 200000)
 wait_window_shot "$OUT/full.png" "$win" "${full_checks[@]}"
 xdotool windowfocus --sync "$win" key Escape
@@ -122,10 +120,7 @@ cat >"$out/hover.sh" <<'HOVER'
 set -euo pipefail
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
-"$ORVANTA_BIN" &
-pid=$!
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
+start_window
 wait_until test -s "$LAYOUT"
 clickpy focus
 clickpy hover "Πίνακας τμημάτων" --kind label

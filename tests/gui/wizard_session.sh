@@ -32,10 +32,7 @@ mkdir -p "$OUT/appdata/Orvanta"
 printf '{"url":"https://127.0.0.1:%s/orvanta-api","username":"maria","extra_pins":["%s"]}' "$port" "$fingerprint" \
   >"$OUT/appdata/Orvanta/config.json"
 export LAYOUT="$OUT/layout.jsonl"
-APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT" "$ORVANTA_BIN" &
-pid=$!
-XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
-export XWIN
+start_window APPDATA="$OUT/appdata" ORVANTA_LAYOUT="$LAYOUT"
 shot() {  # shot NAME CHECKS...: until a screenshot of the window passes the checks
   local name=$1
   shift
