@@ -23,6 +23,7 @@
 #include "platform/platform.h"
 #include "program/dialog_owner.h"
 #include "program/frame_stats.h"
+#include "program/input_pacing.h"
 #include "program/redraw.h"
 #include "program/window.h"
 #include "gui/widgets/fonts.h"
@@ -178,14 +179,14 @@ class FrameLoop {
   // Until the window is closed: wait for something to happen, then draw the frames it asks for.
   void run() {
     while (!done_) {
-      if (held_release_) {
-        SDL_Event release = *held_release_;
-        held_release_.reset();
-        handle(release);
+      if (held_) {
+        SDL_Event next = *held_;
+        held_.reset();
+        handle(next);
       }
       wait_for_work();
       SDL_Event e;
-      while (!held_release_ && SDL_PollEvent(&e)) handle(e);
+      while (!held_ && SDL_PollEvent(&e)) handle(e);
       if (done_) break;
       if (extra_frames_ <= 0 && !repaint_due()) continue;
       if (extra_frames_ > 0) --extra_frames_;
@@ -200,13 +201,11 @@ class FrameLoop {
   bool repaint_due() const { return ui_.repaint_at && *ui_.repaint_at <= Clock::now(); }
 
   void handle(SDL_Event& e) {
-    if (e.type == SDL_KEYUP && std::find(pressed_this_frame_.begin(), pressed_this_frame_.end(),
-                                         e.key.keysym.scancode) != pressed_this_frame_.end()) {
-      held_release_ = e;
+    if (pacing_.holds(e)) {
+      held_ = e;
       extra_frames_ = std::max(extra_frames_, 1);
       return;
     }
-    if (e.type == SDL_KEYDOWN) pressed_this_frame_.push_back(e.key.keysym.scancode);
     // SDL counts a wheel turned to the right as positive, the toolkit as scrolling left; its
     // backend passes the sign on as it is, so a tilt right would move the view left.
     if (e.type == SDL_MOUSEWHEEL) {
@@ -214,6 +213,7 @@ class FrameLoop {
       e.wheel.preciseX = -e.wheel.preciseX;
     }
     ImGui_ImplSDL2_ProcessEvent(&e);
+    pacing_.applied(e, ImGui::GetIO());
     shown_stale_ = true;  // exposed, resized, or input: draw afresh
     if (e.type == SDL_QUIT) done_ = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -244,9 +244,10 @@ class FrameLoop {
     if (stats_.active()) stats_.frame_begin();
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    pacing_.begin_frame(ImGui::GetIO());
     ImGui::NewFrame();
     app_.frame();
-    pressed_this_frame_.clear();
+    pacing_.end_frame();
     ImGui::Render();
     if (layout_recording()) {
       int wx = 0, wy = 0, ww = 0, wh = 0;
@@ -356,10 +357,10 @@ class FrameLoop {
   // optional: GCC 12 reports a false maybe-uninitialized on the optional's compare.)
   std::size_t shown_ = 0;
   bool shown_stale_ = true;
-  // ImGui reads a key as held or not once a frame, so a press and its release handled
-  // before the same frame would never be seen; the release then waits for the next frame.
-  std::optional<SDL_Event> held_release_;
-  std::vector<SDL_Scancode> pressed_this_frame_;
+  // The first event the frame being built may not take (stops the reading of events until
+  // that frame is drawn), and what the frame takes of the events before it.
+  std::optional<SDL_Event> held_;
+  InputPacing pacing_;
 };
 
 }  // namespace
