@@ -26,7 +26,9 @@ end=$((SECONDS + 120))
 display=
 for n in $(seq "$first" 98) $(seq 10 $((first - 1))); do
   [ -e "/tmp/.X$n-lock" ] && continue
-  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp 2>/dev/null &
+  # -noreset: a server whose last client has gone resets itself, and refuses the connections
+  # made meanwhile; between two programs of a script, on a busy machine, that is an xdotool's.
+  Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset 2>/dev/null &
   server=$!
   until ours "$n" || ! kill -0 "$server" 2>/dev/null; do
     [ "$SECONDS" -lt "$end" ] || { echo "display.sh: Xvfb gave no display within 120 s" >&2; exit 1; }

@@ -14,7 +14,13 @@ wait_until() {
 # start_wm: openbox on the display, as a desktop has its window manager; waits until it has
 # taken the screen, and starts it again when it ended before that (now and then its first
 # connection is refused right after another program's closed); sets wm to its process id.
-wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# (The server is not reset between programs, so the root's mark may outlive a window manager
+# that has gone: its window must still be there.)
+wm_ready() {
+  local id
+  id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-fA-F]*' | head -n 1)
+  [ -n "$id" ] && xwininfo -id "$id" >/dev/null 2>&1
+}
 start_wm() {
   local end=$((SECONDS + WAIT_LIMIT)) log
   log=$(mktemp)

@@ -9,7 +9,7 @@
 set -euo pipefail
 : "${ORVANTA_EXE:?}" "${DIALOG_PROBE_EXE:?}" "${SOURCE_DIR:?}" "${BUILD_DIR:?}"
 if [ -z "${IN_XVFB:-}" ]; then
-  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
+  exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$@"
 fi
 # Debian's python3 first: the click driver runs for every step, and a version manager's shim
 # costs most of a second each time.
