@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <system_error>
@@ -86,13 +88,17 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
   return pid;
 }
 
+int exit_code_of(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 std::optional<int> wait_for(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return std::nullopt;
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return exit_code_of(status);
 }
 
 // Runs argv and returns its standard output and exit code.
@@ -155,6 +161,46 @@ Launcher& launcher() {
   return l;
 }
 
+// A child nobody waits for: a thread of its own reaps it whenever it ends, so no zombie is
+// left, and tells its exit to the starter while that still waits (up to `within`).
+ChildOutcome left_to_run(pid_t pid, std::chrono::milliseconds within, ChildOutcome out) {
+  struct Exit {
+    std::mutex lock;
+    std::condition_variable ended;
+    std::optional<int> code;  // once reaped
+    int wait_errno = 0;       // when it could not be
+  };
+  auto watch = std::make_shared<Exit>();
+  try {
+    std::thread([pid, watch] {
+      int status = 0;
+      int r;
+      do r = waitpid(pid, &status, 0);
+      while (r < 0 && errno == EINTR);
+      const int err = r < 0 ? errno : 0;
+      std::lock_guard guard(watch->lock);
+      if (err != 0)
+        watch->wait_errno = err;
+      else
+        watch->code = exit_code_of(status);
+      watch->ended.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    out.running = true;  // no thread to reap it: left a zombie rather than waited for
+    return out;
+  }
+  std::unique_lock hold(watch->lock);
+  if (!watch->ended.wait_for(hold, within, [&] { return watch->code || watch->wait_errno != 0; })) {
+    out.running = true;
+    return out;
+  }
+  if (watch->code)
+    out.exit_code = *watch->code;
+  else
+    out.error = std::strerror(watch->wait_errno);
+  return out;
+}
+
 ChildOutcome system_run_child(const ChildProcess& child) {
   ChildOutcome out;
   std::vector<std::string> argv{child.program.string()};
@@ -165,11 +211,7 @@ ChildOutcome system_run_child(const ChildProcess& child) {
     return out;
   }
   out.started = true;
-  if (!child.wait) {
-    // Reaped in the background so no zombie is left.
-    std::thread([pid] { (void)wait_for(pid); }).detach();
-    return out;
-  }
+  if (!child.wait) return left_to_run(pid, child.exit_within, out);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -177,7 +219,7 @@ ChildOutcome system_run_child(const ChildProcess& child) {
       return out;
     }
   }
-  out.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  out.exit_code = exit_code_of(status);
   return out;
 }
 
@@ -315,6 +357,14 @@ NewFile create_file_atomically(const std::filesystem::path& path, std::string_vi
 std::optional<std::string> open_document(const std::filesystem::path& path) {
   ChildOutcome r = run_child(ChildProcess{"xdg-open", {path.string()}, {}, false});
   if (!r.started) return r.error;
+  return std::nullopt;
+}
+
+std::optional<std::string> open_document_awaiting_opener(const std::filesystem::path& path,
+                                                         std::chrono::milliseconds wait) {
+  ChildOutcome r = run_child(ChildProcess{"xdg-open", {path.string()}, {}, false, wait});
+  if (!r.started || !r.error.empty()) return r.error;
+  if (!r.running && r.exit_code != 0) return std::string();  // xdg-open's own failure: no program took the file
   return std::nullopt;
 }
 

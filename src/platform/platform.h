@@ -2,6 +2,7 @@
 // fonts, folders, files, opening a file with its default program, the native file
 // dialogs, private temporary files and hidden child processes. linux.cpp and windows.cpp implement it.
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -79,6 +80,14 @@ std::optional<std::filesystem::path> native_file_dialog(const FileDialog& dialog
 // Opens a document with its default program, not awaited: on Windows the shell's "open"
 // verb on the exact path, on Linux xdg-open. The system's text when it could not start.
 std::optional<std::string> open_document(const std::filesystem::path& path);
+// The same, then waits up to `wait` for the opener's own exit: xdg-open hands the file to
+// its program and ends, or ends with a failure when there is none. One that fails within
+// the wait (a non-zero exit, killed) fails the opening with an empty text; one still
+// running then counts as opened (it may be waiting for the program itself) and is reaped
+// in the background. On Windows the shell's open verb says at once, as for open_document.
+// Blocks for up to `wait`: never on the interface thread.
+std::optional<std::string> open_document_awaiting_opener(const std::filesystem::path& path,
+                                                         std::chrono::milliseconds wait);
 
 // A folder only this user may read, for mail attachments and unsent messages, made when
 // missing: on Linux "$XDG_RUNTIME_DIR/orvanta", else a 0700 folder of our own in the temp
@@ -104,11 +113,15 @@ struct ChildProcess {
   std::vector<std::string> args;  // after the program
   std::map<std::string, std::string> extra_env;  // added to ours, replacing same-named ones
   bool wait = true;  // false: started and left to run
+  // Not waited for: how long to wait first for an early exit. A child still running then
+  // is left to run (and reaped in the background once it ends).
+  std::chrono::milliseconds exit_within{0};
 };
 struct ChildOutcome {
   bool started = false;
-  int exit_code = 0;   // when started and waited for
+  int exit_code = 0;   // when it ended while waited for (on Linux 128 + the signal that killed it)
   std::string error;   // the system's text when it could not be started or awaited
+  bool running = false;  // not waited for, and not ended within `exit_within`
 };
 ChildOutcome run_child(const ChildProcess& child);
 

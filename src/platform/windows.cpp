@@ -134,6 +134,14 @@ ChildOutcome system_run_child(const ChildProcess& child) {
       out.error = last_error_text();
     else
       out.exit_code = static_cast<int>(code);
+  } else {
+    // Left to run, after a wait for an early exit; nothing to reap once its handle is closed.
+    DWORD code = 0;
+    if (WaitForSingleObject(pi.hProcess, static_cast<DWORD>(child.exit_within.count())) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(pi.hProcess, &code))
+      out.exit_code = static_cast<int>(code);
+    else
+      out.running = true;
   }
   CloseHandle(pi.hProcess);
   return out;
@@ -362,6 +370,13 @@ std::optional<std::string> open_document(const std::filesystem::path& path) {
   info.nShow = SW_SHOWNORMAL;
   if (!ShellExecuteExW(&info)) return last_error_text();
   return std::nullopt;
+}
+
+// The shell's open verb hands the file over and says at once whether it could: there is no
+// opener of ours to wait for.
+std::optional<std::string> open_document_awaiting_opener(const std::filesystem::path& path,
+                                                         std::chrono::milliseconds) {
+  return open_document(path);
 }
 
 void open_with_default_program(const std::filesystem::path& path) { (void)open_document(path); }

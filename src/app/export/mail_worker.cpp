@@ -60,6 +60,14 @@ std::optional<std::string> read_whole(const std::filesystem::path& p, std::strin
   return std::nullopt;
 }
 
+// No program took the unsent message: where it lies, so the user can open it by hand, and
+// the system's text when there is one.
+std::string draft_not_opened(const std::filesystem::path& eml, const std::string& why) {
+  std::string text = "το πρόχειρο μήνυμα (.eml) δεν άνοιξε με το προεπιλεγμένο πρόγραμμα email";
+  if (!why.empty()) text += " (" + why + ")";
+  return text + "· ανοίξτε το χειροκίνητα: " + platform::utf8_of_path(eml);
+}
+
 // The unsent message beside the attachments, opened with the default mail program.
 MailDone write_and_open_eml(const MailRequest& req, std::string_view success_text) {
   std::vector<EmlAttachment> files;
@@ -72,7 +80,8 @@ MailDone write_and_open_eml(const MailRequest& req, std::string_view success_tex
   eml.replace_extension(".eml");
   if (auto err = platform::replace_private_file(eml, build_eml_message(req.subject, req.html_body, files)))
     return MailDone{true, *err};
-  if (auto err = platform::open_document(eml)) return MailDone{true, *err};
+  if (auto err = platform::open_document_awaiting_opener(eml, kDraftOpenerWait))
+    return MailDone{true, draft_not_opened(eml, *err)};
   return MailDone{false, std::string(success_text)};
 }
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "app/admin/admin.h"
 #include "app/admin/email_page.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 #include "model/format.h"
@@ -61,12 +62,19 @@ void admin_confirm_ui(AdminState& a, std::uint64_t session, Actions& out) {
   ImGui::End();
   if (yes || no || !open) out.push_back(act::AnswerAdminConfirm{yes});
 }
+
+// A write's outcome above the page, recorded under its own name whatever it says.
+void admin_banner(const char* name, const std::string& text, const ImVec4& color) {
+  if (text.empty()) return;
+  label_wrapped(text, &color);
+  layout_item("label", name, text);
+}
 }  // namespace
 
 void admin_page_ui(App& app, Actions& out) {
   admin_header_ui(app, out);
-  if (!app.admin.admin_error.empty()) label_wrapped(app.admin.admin_error, &colors::error);
-  if (!app.admin.admin_ok.empty()) label_wrapped(app.admin.admin_ok, &colors::success);
+  admin_banner("admin_error", app.admin.admin_error, colors::error);
+  admin_banner("admin_info", app.admin.admin_ok, colors::success);
   ImGui::Separator();
   ImGui::BeginChild("admin_scroll", ImVec2(0, 0), false);
   // While a deletion is asked, the page under the question waits for the answer.

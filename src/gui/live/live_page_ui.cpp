@@ -137,7 +137,10 @@ void live_page_ui(App& app, Actions& out) {
   };
   error_line("live_error", l.live_error);
   error_line("live_action_error", l.live_action_error);
-  if (!l.live_info.empty()) label_colored(l.live_info, to_vec4(live_colors::info));
+  if (!l.live_info.empty()) {
+    label_colored(l.live_info, to_vec4(live_colors::info));
+    layout_item("label", "live_info", l.live_info);
+  }
   ImGui::Separator();
   if (snapshot.is_null()) {
     spinner();

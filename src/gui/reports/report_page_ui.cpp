@@ -70,6 +70,7 @@ void report_page_ui(App& app, Actions& out) {
   if (info.grouping_row) traffic_grouping_ui(r, out);
   honour_run_request(run, out);
   if (!r.report_error.empty()) label_wrapped(r.report_error, &colors::error);
+  if (!r.report_error.empty()) layout_item("label", "report_error", r.report_error);
   ImGui::Separator();
 
   const bool not_for_page = !r.loaded_report || r.loaded_report->page != app.page;

@@ -151,6 +151,7 @@ void wallboard_page_ui(App& app, Actions& out) {
 
   wallboard_header_ui(app, live, queues, out);
   if (!live.error.empty()) label_wrapped(live.error, &colors::error);
+  if (!live.error.empty()) layout_item("label", "live_error", live.error);
   ImGui::Separator();
   if (live.snapshot.is_null()) {
     spinner();

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "fake_processes.h"
 #include "platform/platform.h"
@@ -143,6 +145,47 @@ TEST(Platform, ChildProcesses) {
   EXPECT_FALSE(r.error.empty());
   EXPECT_FALSE(platform::powershell_program());  // no Outlook to drive here
 }
+
+// A child left to run: an exit within its wait is told, however long the wait may be, a
+// child that runs on is left running when the wait is over, and it is reaped once it ends.
+TEST(Platform, AChildLeftToRunTellsAnEarlyExitAndIsReapedOnceItEnds) {
+  using namespace std::chrono_literals;
+  auto r = platform::run_child({"/bin/sh", {"-c", "exit 4"}, {}, false, 600s});
+  EXPECT_TRUE(r.started);
+  EXPECT_FALSE(r.running);
+  EXPECT_EQ(r.exit_code, 4);
+  r = platform::run_child({"/bin/sh", {"-c", "kill -KILL $$"}, {}, false, 600s});
+  EXPECT_FALSE(r.running);
+  EXPECT_EQ(r.exit_code, 128 + 9);
+
+  // Runs until the test lets it end.
+  const auto dir = std::filesystem::temp_directory_path() / ("orvanta_child_" + test_env::pid());
+  std::filesystem::create_directories(dir);
+  const std::string pid_file = (dir / "pid").string(), release = (dir / "release").string();
+  r = platform::run_child({"/bin/sh",
+                           {"-c", "echo $$ >\"$0.tmp\" && mv \"$0.tmp\" \"$0\"; until [ -e \"$1\" ]; do sleep 0.05; done",
+                            pid_file, release},
+                           {},
+                           false,
+                           50ms});
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.running);
+  EXPECT_TRUE(r.error.empty());
+  // Its process id, then the end it was waiting for; until it is reaped it stays a zombie
+  // of ours under /proc.
+  const auto limit = std::chrono::steady_clock::now() + 120s;
+  auto before_limit = [&] { return std::chrono::steady_clock::now() < limit; };
+  while (!std::filesystem::exists(pid_file) && before_limit()) std::this_thread::sleep_for(20ms);
+  std::string pid;
+  std::ifstream(pid_file) >> pid;
+  ASSERT_FALSE(pid.empty());
+  const std::filesystem::path proc = std::filesystem::path("/proc") / pid;
+  EXPECT_TRUE(std::filesystem::exists(proc));
+  std::ofstream(release).put('x');
+  while (std::filesystem::exists(proc) && before_limit()) std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(std::filesystem::exists(proc)) << "the child was never reaped";
+  std::filesystem::remove_all(dir);
+}
 #else
 TEST(Platform, ChildProcesses) {
   const std::filesystem::path cmd =
@@ -163,6 +206,11 @@ TEST(Platform, ChildProcesses) {
   r = platform::run_child({"C:\\no\\such\\program.exe", {}, {}, true});
   EXPECT_FALSE(r.started);
   EXPECT_FALSE(r.error.empty());
+  // Left to run: an exit within its wait is told.
+  r = platform::run_child({cmd, {"/c", "exit 4"}, {}, false, std::chrono::seconds(600)});
+  EXPECT_TRUE(r.started) << r.error;
+  EXPECT_FALSE(r.running);
+  EXPECT_EQ(r.exit_code, 4);
 }
 #endif
 

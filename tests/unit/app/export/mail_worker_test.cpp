@@ -144,16 +144,6 @@ TEST(MailWorker, FailuresThatEndTheJob) {
     EXPECT_EQ(processes.started().size(), 1u);
   }
   {
-    SCOPED_TRACE("the opener cannot start");
-    Job job;
-    FakeProcesses processes(std::nullopt, [](const platform::ChildProcess&) {
-      return platform::ChildOutcome{false, 0, "Permission denied"};
-    });
-    MailDone done = mail_report_thread(nullptr, job.req);
-    EXPECT_TRUE(done.failed);
-    EXPECT_EQ(done.text, "Permission denied");
-  }
-  {
     SCOPED_TRACE("a PDF without a client");
     Job job;
     job.req.pdf_body = Json::object();
@@ -161,6 +151,55 @@ TEST(MailWorker, FailuresThatEndTheJob) {
     MailDone done = mail_report_thread(nullptr, job.req);
     EXPECT_TRUE(done.failed);
     EXPECT_TRUE(processes.started().empty());
+  }
+}
+
+// The unsent message's opener is waited for a little: one that fails within the wait leaves
+// the message unseen, and the line says where it lies; one still running then (it may be
+// waiting for the mail program) has handed it on. Windows opens through the shell's verb,
+// which says at once and has no exit of its own: only a start that fails fails there.
+TEST(MailWorker, TheUnsentMessageIsOpenedOnlyWhenItsOpenerDidNotFail) {
+  const std::string opened = std::string(verdict_rule(ScriptVerdict::NotFound).text);
+  const std::string not_opened = "το πρόχειρο μήνυμα (.eml) δεν άνοιξε με το προεπιλεγμένο πρόγραμμα email";
+  platform::ChildOutcome still_running{true, 0, ""};
+  still_running.running = true;
+  struct Case {
+    const char* what;
+    platform::ChildOutcome opener;
+    bool failed;
+    std::string why;  // the failure's reason in brackets, when the system gave one
+  };
+#ifdef _WIN32
+  const bool exits_count = false;
+#else
+  const bool exits_count = true;
+#endif
+  const std::vector<Case> cases = {
+      {"no mail program (xdg-open ends with 4)", exits(4), exits_count, ""},
+      {"the opener killed", exits(128 + 9), exits_count, ""},
+      {"handed on and ended", exits(0), false, ""},
+      {"still running after the wait", still_running, false, ""},
+      {"the opener cannot start", platform::ChildOutcome{false, 0, "Permission denied"}, true, " (Permission denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Job job;
+    FakeProcesses processes(std::nullopt, [&](const platform::ChildProcess&) { return c.opener; });
+    MailDone done = mail_report_thread(nullptr, job.req);
+    EXPECT_EQ(done.failed, c.failed);
+    if (c.failed)
+      EXPECT_EQ(done.text, not_opened + c.why + "· ανοίξτε το χειροκίνητα: " + platform::utf8_of_path(job.eml()));
+    else
+      EXPECT_EQ(done.text, opened);
+    EXPECT_TRUE(std::filesystem::exists(job.eml()));  // left for the user either way
+
+    auto started = processes.started();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(FakeProcesses::opened_document(started[0]), job.eml());
+    EXPECT_FALSE(started[0].wait);  // never waited for to the end
+#ifndef _WIN32
+    EXPECT_EQ(started[0].exit_within, kDraftOpenerWait);
+#endif
   }
 }
 
