@@ -133,8 +133,9 @@ start_window() {
 }
 
 # test_keymap: the display's keyboard map holds every character the tests type
-# (tests/gui/xkb), so xdotool never remaps a key while the program reads. Loaded while the
-# program is there: an X server goes back to its own map when its last client has gone.
+# (tests/gui/xkb), so xdotool never remaps a key while the program reads. display.sh loads
+# it at the start; here, for a server that lost it (one that resets when its last client has
+# gone), while the program is there to keep it.
 test_keymap() { bash "$SOURCE_DIR/tests/gui/xkb/load.sh"; }
 
 # start_server DIR [ARGS...]: the companion server on the demo replies (or ARGS), its

@@ -3,9 +3,10 @@
 # of symbols/orvanta added) into the X server on DISPLAY, unless it holds it already.
 # Without it, xdotool types a character the map lacks by remapping a spare key for it, one
 # character after another, and a program that reads its key events late reads them with a
-# later mapping (garbled Greek). An X server started without -noreset goes back to its
-# own map whenever its last client has gone, so this is run while the program is there
-# (start_window and start_program in click.sh do it once its window is).
+# later mapping (garbled Greek). tests/gui/display.sh loads it when its server starts (with
+# -noreset, so the server keeps it); start_window and start_program in click.sh load it
+# again once the program's window is there where the display does not hold it (an X server
+# started without -noreset goes back to its own map whenever its last client has gone).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # (grep reads the whole map: one that stopped early would fail the pipe.)
