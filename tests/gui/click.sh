@@ -62,10 +62,11 @@ wait_text() {
   echo "wait_text: $name shows '$(WAIT_LIMIT=0 control_text "$name" "$@" 2>&1)', not '$want'" >&2
   return 1
 }
-# wait_title TEXT: until the program's window (XWIN) has that title (its start, for "…*").
-_title_is() { text_is "$(xdotool getwindowname "$XWIN" 2>/dev/null)" "$1"; }
+# title_is TEXT: the program's window (XWIN) has that title now (its start, for "…*"), for a
+# title that must stay; wait_title TEXT: until it has it.
+title_is() { text_is "$(xdotool getwindowname "$XWIN" 2>/dev/null)" "$1"; }
 wait_title() {
-  wait_until _title_is "$1" && return 0
+  wait_until title_is "$1" && return 0
   echo "wait_title: the window's title is '$(xdotool getwindowname "$XWIN" 2>&1)', not '$1'" >&2
   return 1
 }

@@ -147,7 +147,7 @@ body=$(wait_request POST /orvanta-api/settings --body '"mail_from": "anafores@te
 body_has "$body" company '"Δοκιμαστικό Κέντρο Α.Ε."'
 field_is "##company" "Δοκιμαστικό Κέντρο Α.Ε."
 field_is "##mail_from" "anafores@test.gr"
-_title_is "Δοκιμαστικό Κέντρο Α.Ε. · Ορβάντα" || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
+title_is "Δοκιμαστικό Κέντρο Α.Ε. · Ορβάντα" || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
 "$X11_SHOT" "$OUT/settings.png" "$XWIN"
 # «Αφαίρεση» clears the refused logo, and the save stores none.
 field_is "logo_preview" "Το λογότυπο δεν μπορεί να εμφανιστεί"
