@@ -70,8 +70,13 @@ wait_shot start --pixel 5 5 28 92 171 --color-in 290 265 1320 325 $orange 5000
 # Over the first day's bar (its unanswered part, on top of the stack): its tooltip (bold
 # date, the rows with their swatches) by the pointer, where the program drew it.
 click "Δευ 14/12##Αναπάντητες" --kind bar --nth 0
-tip=$(window_rect "##Tooltip")
-wait_shot tooltip --ink $tip 300 --color-in $tip $blue 60 --color-in $tip $orange 60
+# Where the tooltip is drawn in the frame of the shot (a window sizes itself a frame or two
+# after it opens).
+tooltip_shot() {
+  tip=$(WAIT_LIMIT=0 window_rect "##Tooltip") &&
+    _shot_passes "$OUT/tooltip.png" "$XWIN" --ink $tip 300 --color-in $tip $blue 60 --color-in $tip $orange 60
+}
+wait_until tooltip_shot || { echo "timed out waiting for the tooltip at $tip: $("$PNG_CHECK" "$OUT/tooltip.png" 2>&1)" >&2; exit 1; }
 clickpy away
 wait_shot no_tooltip --color-max $tip 0 0 0 40 0
 # The hourly chart's chooser (below the daily table, the page's second): "Γραμμές".

@@ -12,6 +12,9 @@
 #   click_cell calls_answered "Ημερομηνία" 2   # a table's cell: column header, row (0-based)
 #   wait_request GET '/orvanta-api/call/.*'    # what the server received (prints the body)
 #   wait_control NAME, wait_gone NAME, control_text NAME, press KEY..., stop_program
+#   wait_text "##name" "Night"      # until the control shows that text ("02/*": starts so);
+#                                   # a check of what a control shows, never control_text once
+#   wait_title "Ορβάντα"            # the same for the window's title
 #   wait_window TITLE, wait_no_window TITLE, close_window TITLE   (ImGui windows by title start)
 #   answer_file_dialog PATH         # the next file dialogs answer PATH ("" cancels); each
 #                                   # question's arguments land in DIR/dialogs.txt
@@ -37,6 +40,36 @@ window_rect() { clickpy window "$@"; }
 check_unique_ids() { clickpy ids; }
 wait_no_window() { clickpy gone-window "$@"; }
 close_window() { clickpy close "$@"; }
+
+# text_is GOT WANT: GOT is WANT, or starts with it when WANT ends in "*" (as NAME does).
+text_is() {
+  case $2 in
+    *\*) [[ $1 == "${2%\*}"* ]] ;;
+    *) [ "$1" = "$2" ] ;;
+  esac
+}
+_control_shows() {  # WANT NAME [OPTIONS...]
+  local want=$1 got
+  shift
+  got=$(WAIT_LIMIT=0 control_text "$@" 2>/dev/null) && text_is "$got" "$want"
+}
+# wait_text NAME TEXT [OPTIONS...]: until the control (named and narrowed as for click.py)
+# shows TEXT (its start, for a TEXT ending in "*"); after WAIT_LIMIT fails, saying what it shows.
+wait_text() {
+  local name=$1 want=$2
+  shift 2
+  wait_until _control_shows "$want" "$name" "$@" && return 0
+  echo "wait_text: $name shows '$(WAIT_LIMIT=0 control_text "$name" "$@" 2>&1)', not '$want'" >&2
+  return 1
+}
+# title_is TEXT: the program's window (XWIN) has that title now (its start, for "…*"), for a
+# title that must stay; wait_title TEXT: until it has it.
+title_is() { text_is "$(xdotool getwindowname "$XWIN" 2>/dev/null)" "$1"; }
+wait_title() {
+  wait_until title_is "$1" && return 0
+  echo "wait_title: the window's title is '$(xdotool getwindowname "$XWIN" 2>&1)', not '$1'" >&2
+  return 1
+}
 
 # companion_call USER SUB [JSON]: the companion server's answer to SUB (a GET, or a POST of
 # JSON), asked as USER (maria or nikos) through a login of its own, for the tests' own
@@ -97,7 +130,14 @@ start_window() {
   pid=$!
   XWIN=$(xdotool search --sync --pid "$pid" | head -n 1)
   export XWIN
+  test_keymap
 }
+
+# test_keymap: the display's keyboard map holds every character the tests type
+# (tests/gui/xkb), so xdotool never remaps a key while the program reads. display.sh loads
+# it at the start; here, for a server that lost it (one that resets when its last client has
+# gone), while the program is there to keep it.
+test_keymap() { bash "$SOURCE_DIR/tests/gui/xkb/load.sh"; }
 
 # start_server DIR [ARGS...]: the companion server on the demo replies (or ARGS), its
 # output in DIR/server.txt and its request log in DIR/requests.jsonl.
@@ -126,6 +166,7 @@ start_program() {
   APP_PID=$!
   XWIN=$(xdotool search --sync --pid "$APP_PID" | head -n 1)
   export XWIN
+  test_keymap
   wait_until test -s "$LAYOUT" || { echo "the program wrote no layout" >&2; return 1; }
   # Without a window manager SDL gives the window the keyboard only from a click, and the
   # toolkit reads the pointer only over the window that has it.

@@ -6,9 +6,8 @@
 # crashed the old one), which the form shows it cannot draw, keeps through a save, and
 # removes; a session that expires while a form is being filled, and one that expires with a
 # form open before another user logs in.
-# Each step checks what the window shows and what the server received.
-# What is typed is Latin: xdotool types other letters through a borrowed key, which drops
-# and repeats them on a busy machine.
+# Each step checks what the window shows and what the server received. What is typed is
+# Greek as a supervisor types it (the test display's keyboard map holds it: tests/gui/xkb).
 set -euo pipefail
 out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
@@ -34,6 +33,12 @@ refused_logo=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["
 stored_logo() {
   companion_call maria /_test/admin/settings | python3 -c 'import json, sys; print(json.load(sys.stdin)["items"].get("logo"))'
 }
+# stored_records RESOURCE: how many records of it the server keeps (each with its id, so
+# with its own buttons in the list).
+stored_records() {
+  companion_call maria "/_test/admin/$1" |
+    python3 -c 'import json, sys; print(sum(1 for i in json.load(sys.stdin)["items"] if isinstance(i.get("id"), int)))'
+}
 
 # under_logo_row: the rectangle under the logo's buttons, where its preview or its line goes
 # (for png_check), with the row in view.
@@ -43,6 +48,19 @@ under_logo_row() {
   set -- $xy
   echo "255 $(($2 + 20)) 560 $(($2 + 70))"
 }
+# logo_row_shot FILE CHECK R G B TOLERANCE COUNT: until a screenshot passes the png_check
+# CHECK (--color-in or --color-max) under the logo's buttons, where they are drawn then.
+_logo_row_passes() {
+  local file=$1 check=$2 region
+  shift 2
+  region=$(WAIT_LIMIT=5 under_logo_row) || return 1
+  # shellcheck disable=SC2086
+  _shot_passes "$file" "$XWIN" "$check" $region "$@"
+}
+logo_row_shot() {
+  wait_until _logo_row_passes "$@" && return 0
+  fail "$1: under the logo's buttons ($(under_logo_row)) the window does not pass $2 ${*:3}"
+}
 
 start_server "$OUT" --demo "$OUT/demo"
 start_program "$OUT"
@@ -51,14 +69,15 @@ login_real maria secret
 # --- A shift: created, edited, deleted. ---
 nav "Βάρδιες"
 wait_control "+ Νέα βάρδια"
-shifts=$(count "Επεξεργασία")
+shifts=$(stored_records shifts)
+wait_count "Επεξεργασία" "$shifts"
 click "+ Νέα βάρδια"
-type_into "##name" "Night"
+type_into "##name" "Νυχτερινή"
 type_into "##start" "22:00" --replace
 type_into "##end" "06:00" --replace
 click "Σαβ" --kind check
 click "Αποθήκευση" --kind button
-body=$(wait_request POST /orvanta-api/shifts --body '"name": "Night"')
+body=$(wait_request POST /orvanta-api/shifts --body '"name": "Νυχτερινή"')
 body_has "$body" start_time '"22:00"'
 body_has "$body" end_time '"06:00"'
 body_has "$body" weekdays '[0, 1, 2, 3, 4, 5]'
@@ -66,15 +85,15 @@ body_has "$body" weekdays '[0, 1, 2, 3, 4, 5]'
 wait_gone "##start"
 wait_count "Επεξεργασία" $((shifts + 1))
 click "Επεξεργασία" --nth "$shifts"
-field_is "##name" "Night"
+field_is "##name" "Νυχτερινή"
 field_is "##start" "22:00"
-type_into "##name" "Night B" --replace
+type_into "##name" "Νυχτερινή «Β»" --replace
 click "Αποθήκευση" --kind button
-body=$(wait_request POST /orvanta-api/shifts --body '"name": "Night B"')
+body=$(wait_request POST /orvanta-api/shifts --body '"name": "Νυχτερινή «Β»"')
 id=$(json_get "$body" id)
 wait_gone "##start"
 click "Επεξεργασία" --nth "$shifts"
-field_is "##name" "Night B"
+field_is "##name" "Νυχτερινή «Β»"
 click "Διαγραφή" --kind button
 # The question names the shift; its yes deletes it.
 click "Διαγραφή" --window "Επιβεβαίωση"
@@ -84,29 +103,30 @@ wait_count "Επεξεργασία" "$shifts"
 # --- A user: created with a password, then renamed and switched off (accounts are not deleted). ---
 nav "Χρήστες"
 wait_control "+ Νέος χρήστης"
-users=$(count "Επεξεργασία")
+users=$(stored_records users)
+wait_count "Επεξεργασία" "$users"
 click "+ Νέος χρήστης"
 type_into "##username" "eleni.k"
-type_into "##name" "Eleni K."
+type_into "##name" "Ελένη Κ."
 type_into "##password" "kalimera-2026"
 click "Αποθήκευση" --kind button
 body=$(wait_request POST /orvanta-api/users --body '"username": "eleni.k"')
-body_has "$body" name '"Eleni K."'
+body_has "$body" name '"Ελένη Κ."'
 body_has "$body" password '"***"'  # sent (the log hides its text)
 wait_count "Επεξεργασία" $((users + 1))
 wait_gone "##password"
 click "Επεξεργασία" --nth "$users"
-field_is "##name" "Eleni K."
-type_into "##name" "Eleni Kalogirou" --replace
+field_is "##name" "Ελένη Κ."
+type_into "##name" "Ελένη Καλογήρου" --replace
 click "##enabled" --kind check
 click "Αποθήκευση" --kind button
-body=$(wait_request POST /orvanta-api/users --body '"name": "Eleni Kalogirou"')
+body=$(wait_request POST /orvanta-api/users --body '"name": "Ελένη Καλογήρου"')
 body_has "$body" enabled false
 python3 -c 'import json,sys; b=json.loads(sys.argv[1]); sys.exit("password" in b or "id" not in b)' "$body" ||
   fail "an edit without a new password sends none and names the account: $body"
 wait_gone "##password"
 click "Επεξεργασία" --nth "$users"
-field_is "##name" "Eleni Kalogirou"
+field_is "##name" "Ελένη Καλογήρου"
 click "Άκυρο" --kind button
 wait_gone "##password"
 
@@ -114,48 +134,44 @@ wait_gone "##password"
 # The form opens on the refused logo and says it cannot be shown; the logo is kept as it is.
 nav "Ρυθμίσεις"
 field_is "logo_preview" "Το λογότυπο δεν μπορεί να εμφανιστεί"
-region=$(under_logo_row)
-"$X11_SHOT" "$OUT/settings_refused_logo.png" "$XWIN"
-"$PNG_CHECK" "$OUT/settings_refused_logo.png" --color-in $region 179 58 15 40 50
-type_into "##company" "Test Call Centre SA" --replace
+logo_row_shot "$OUT/settings_refused_logo.png" --color-in 179 58 15 40 50
+type_into "##company" "Δοκιμαστικό Κέντρο Α.Ε." --replace
 click "Αποθήκευση" --kind button
-body=$(wait_request POST /orvanta-api/settings --body '"company": "Test Call Centre SA"')
+body=$(wait_request POST /orvanta-api/settings --body '"company": "Δοκιμαστικό Κέντρο Α.Ε."')
 body_has "$body" logo "$(python3 -c 'import json,sys; print(json.dumps(sys.argv[1]))' "$refused_logo")"
-titled() { [ "$(xdotool getwindowname "$XWIN")" = "Test Call Centre SA · Ορβάντα" ]; }
-wait_until titled || fail "the window title is '$(xdotool getwindowname "$XWIN")'"
-field_is "##company" "Test Call Centre SA"
+wait_title "Δοκιμαστικό Κέντρο Α.Ε. · Ορβάντα" || fail "the saved company is not in the title"
+field_is "##company" "Δοκιμαστικό Κέντρο Α.Ε."
 type_into "##mail_from" "anafores@test.gr" --replace
 click "Αποθήκευση" --kind button
 body=$(wait_request POST /orvanta-api/settings --body '"mail_from": "anafores@test.gr"')
-body_has "$body" company '"Test Call Centre SA"'
-field_is "##company" "Test Call Centre SA"
+body_has "$body" company '"Δοκιμαστικό Κέντρο Α.Ε."'
+field_is "##company" "Δοκιμαστικό Κέντρο Α.Ε."
 field_is "##mail_from" "anafores@test.gr"
-titled || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
+title_is "Δοκιμαστικό Κέντρο Α.Ε. · Ορβάντα" || fail "the window title went back to '$(xdotool getwindowname "$XWIN")'"
 "$X11_SHOT" "$OUT/settings.png" "$XWIN"
 # «Αφαίρεση» clears the refused logo, and the save stores none.
 field_is "logo_preview" "Το λογότυπο δεν μπορεί να εμφανιστεί"
 click "Αφαίρεση" --kind button
 wait_gone "logo_preview"
 wait_gone "Αφαίρεση"
-region=$(under_logo_row)
-"$X11_SHOT" "$OUT/settings_logo_removed.png" "$XWIN"
-"$PNG_CHECK" "$OUT/settings_logo_removed.png" --color-max $region 179 58 15 40 0
+logo_row_shot "$OUT/settings_logo_removed.png" --color-max 179 58 15 40 0
 click "Αποθήκευση" --kind button
 body=$(wait_request POST /orvanta-api/settings --body '"logo": ""')
-body_has "$body" company '"Test Call Centre SA"'
+body_has "$body" company '"Δοκιμαστικό Κέντρο Α.Ε."'
 logo_cleared() { [ "$(stored_logo)" = "" ]; }
 wait_until logo_cleared || fail "the server keeps the logo '$(stored_logo | cut -c1-40)…'"
 
 # --- A schedule: created, sent at once after the question, deleted. ---
 nav "Αποστολές email"
 wait_control "+ Νέο πρόγραμμα"
-schedules=$(count "✉ Αποστολή τώρα")
+schedules=$(stored_records schedules)
+wait_count "✉ Αποστολή τώρα" "$schedules"
 click "+ Νέο πρόγραμμα"
-type_into "##sched_name" "Morning report"
+type_into "##sched_name" "Πρωινή αναφορά · προϋπολογισμός €"
 click "##report" --kind check
 type_into "##recipients" "ops@example.gr, ceo@example.gr"
 click "Αποθήκευση" --kind button
-body=$(wait_request POST /orvanta-api/schedules --body '"name": "Morning report"')
+body=$(wait_request POST /orvanta-api/schedules --body '"name": "Πρωινή αναφορά · προϋπολογισμός €"')
 body_has "$body" recipients '["ops@example.gr", "ceo@example.gr"]'
 wait_count "✉ Αποστολή τώρα" $((schedules + 1))
 click "✉ Αποστολή τώρα" --nth "$schedules"
@@ -166,7 +182,7 @@ body=$(wait_request POST /orvanta-api/schedules/send)
 sid=$(json_get "$body" id)
 clickpy gone-window "Επιβεβαίωση"
 click "Επεξεργασία" --nth "$schedules"
-field_is "##sched_name" "Morning report"
+field_is "##sched_name" "Πρωινή αναφορά · προϋπολογισμός €"
 click "Διαγραφή" --kind button
 click "Διαγραφή" --window "Επιβεβαίωση"
 wait_request POST /orvanta-api/schedules/delete --body "\"id\": $sid" >/dev/null
@@ -175,13 +191,13 @@ wait_count "✉ Αποστολή τώρα" "$schedules"
 # --- The session expires while a new shift is being filled in: what was typed survives. ---
 nav "Βάρδιες"
 click "+ Νέα βάρδια"
-type_into "##name" "Weekend"
+type_into "##name" "Σαββατοκύριακο"
 type_into "##start" "09:00" --replace
 expire_next
 click "Αποθήκευση" --kind button
-wait_request POST /orvanta-api/shifts --body '"name": "Weekend"' >/dev/null
+wait_request POST /orvanta-api/shifts --body '"name": "Σαββατοκύριακο"' >/dev/null
 # A refused write ends no session: the form stays with its values.
-field_is "##name" "Weekend"
+field_is "##name" "Σαββατοκύριακο"
 field_is "##start" "09:00"
 "$X11_SHOT" "$OUT/expired_write.png" "$XWIN"
 expire_next
@@ -192,16 +208,16 @@ wait_control "##password"
 type_into "##password" "secret"
 press Return
 wait_gone "##password"
-field_is "##name" "Weekend"
+field_is "##name" "Σαββατοκύριακο"
 field_is "##start" "09:00"
 click "Αποθήκευση" --kind button
-wait_request POST /orvanta-api/shifts --body '"name": "Weekend"' --count 2 >/dev/null
+wait_request POST /orvanta-api/shifts --body '"name": "Σαββατοκύριακο"' --count 2 >/dev/null
 wait_gone "##start"
 wait_count "Επεξεργασία" $((shifts + 1))
 
 # --- Expired again with a form open, and someone else logs in: that form is not theirs. ---
 click "+ Νέα βάρδια"
-type_into "##name" "Maria's draft"
+type_into "##name" "Πρόχειρο της Μαρίας"
 expire_next
 click "⟳ Ανανέωση" --kind button
 wait_control "##password"

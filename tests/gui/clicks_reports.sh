@@ -5,8 +5,7 @@
 # with the wizard, then the workbook, the PDF and a mail with both. The file dialog and the
 # mail opener are the system's: here they are stand-ins on PATH that answer with a path and
 # keep what they were given. Each step checks the window and what the server received.
-# What is typed is Latin: xdotool types other letters through a borrowed key, which drops
-# and repeats them on a busy machine.
+# The names are typed in Greek (the test display's keyboard map holds it: tests/gui/xkb).
 set -euo pipefail
 out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
@@ -34,9 +33,9 @@ nav "Σύνοψη"
 wait_request POST /orvanta-api/report --body '"type": "summary"' >/dev/null
 click "💾 Αποθήκευση" --kind button
 clickpy window "Αποθήκευση αναφοράς"
-type_into "##save_name" "Monthly summary" --replace
+type_into "##save_name" "Μηνιαία σύνοψη" --replace
 click "Αποθήκευση" --window "Αποθήκευση αναφοράς"
-body=$(wait_request POST /orvanta-api/saved --body '"name": "Monthly summary"')
+body=$(wait_request POST /orvanta-api/saved --body '"name": "Μηνιαία σύνοψη"')
 body_has "$body" type '"summary"'
 python3 -c 'import json,sys; sys.exit("id" in json.loads(sys.argv[1]))' "$body" || fail "a new definition carries no id"
 clickpy gone-window "Αποθήκευση αναφοράς"
@@ -45,11 +44,11 @@ clickpy gone-window "Αποθήκευση αναφοράς"
 nav "Ανά τμήμα"
 wait_request POST /orvanta-api/report --body '"type": "by_queue"' >/dev/null
 click "##saved" --kind combo
-click "$(control_named select starts "Monthly summary  ·  ")" --kind select
+click "$(control_named select starts "Μηνιαία σύνοψη  ·  ")" --kind select
 wait_request POST /orvanta-api/report --body '"type": "summary"' --count 2 >/dev/null
 # Its name is the one the save window offers now, and saving would update it.
 click "💾 Αποθήκευση" --kind button
-field_is "##save_name" "Monthly summary"
+field_is "##save_name" "Μηνιαία σύνοψη"
 wait_control "Αποθήκευση ως νέα αναφορά (αλλιώς ενημερώνεται η υπάρχουσα)" --kind check
 clickpy close "Αποθήκευση αναφοράς"
 
@@ -68,9 +67,9 @@ wait_control "Όλες οι κλήσεις των τμημάτων (όλα τα 
 click "Επόμενο ▶" --window "Νέα αναφορά"
 wait_control "##wz_shift"
 click "Επόμενο ▶" --window "Νέα αναφορά"
-type_into "##wz_name" "Departments by the wizard" --replace
+type_into "##wz_name" "Τμήματα από τον οδηγό" --replace
 click "Αποθήκευση" --window "Νέα αναφορά"
-body=$(wait_request POST /orvanta-api/saved --body '"name": "Departments by the wizard"')
+body=$(wait_request POST /orvanta-api/saved --body '"name": "Τμήματα από τον οδηγό"')
 body_has "$body" type '"by_queue"'
 clickpy gone-window "Νέα αναφορά"
 wait_request POST /orvanta-api/report --body '"type": "by_queue"' --count 2 >/dev/null

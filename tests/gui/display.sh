@@ -6,6 +6,10 @@
 # same number refuses, so scripts can run side by side. (-displayfd takes no lock, and where
 # there is no abstract socket namespace, a second server binds over the first one's socket,
 # which the first one's exit then removes.)
+# The server runs with -noreset: an X server otherwise resets whenever its last client has
+# gone, and on a busy machine it may come round to that only once the next program has
+# connected, which it then cuts off ("XIO: fatal IO error"; xdotool "Can't open display").
+# Its keyboard map is the tests' own (tests/gui/xkb), loaded once it answers.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 real=$(command -v xvfb-run)
@@ -26,8 +30,6 @@ end=$((SECONDS + 120))
 display=
 for n in $(seq "$first" 98) $(seq 10 $((first - 1))); do
   [ -e "/tmp/.X$n-lock" ] && continue
-  # -noreset: a server whose last client has gone resets itself, and refuses the connections
-  # made meanwhile; between two programs of a script, on a busy machine, that is an xdotool's.
   Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset 2>/dev/null &
   server=$!
   until ours "$n" || ! kill -0 "$server" 2>/dev/null; do
@@ -43,6 +45,7 @@ for n in $(seq "$first" 98) $(seq 10 $((first - 1))); do
 done
 [ -n "$display" ] || { echo "display.sh: no free display between 10 and 98" >&2; exit 1; }
 export DISPLAY=:$display
+bash "$here/xkb/load.sh"
 rc=0
 bash "$@" || rc=$?
 if [ "$rc" -ne 0 ]; then

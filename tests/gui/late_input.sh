@@ -4,6 +4,9 @@
 # companion server, aimed from the layout record:
 # - ctrl+a and shift+Home, each released before their key as xdotool and quick typists do,
 #   still select the search field's text, so the BackSpace after them empties it;
+# - Greek typed by xdotool reaches the field whole: each of its letters is on a key of the
+#   test display's map (tests/gui/xkb), so none is typed by remapping a spare key, which the
+#   program would read with a later character's mapping;
 # - a navigation entry clicked, the pointer moved off the window before the program runs on:
 #   the click is taken where it was made, and the page changes.
 set -euo pipefail
@@ -41,6 +44,17 @@ for keys in ctrl+a shift+Home; do
   got=$(search_text)
   [ "$got" = x ] || fail "$keys, BackSpace and x left '$got' in the search field, not 'x'"
 done
+
+# Letters with accents and diaeresis, capitals, «», € and ·, typed quickly while the program
+# is stopped; the x typed last shows they have all been taken.
+greek="Φωτίου Ώρα ΐΰϊϋ ΆΈΉΊΌΎΏΪΫ «ψ» €·"
+type_into "##search" "" --replace
+hold_program
+xdotool type --delay 25 "${greek}x"
+go_on
+wait_until eval '[[ "$(search_text)" == *x ]]' || fail "the Greek typed never reached the field: '$(search_text)'"
+got=$(search_text)
+[ "$got" = "${greek}x" ] || fail "typed '${greek}x', the search field holds '$got'"
 
 # The click: made on «Σύνοψη» (not opened before) while the program is stopped, the pointer
 # off the window before it runs on.

@@ -51,13 +51,16 @@ sys.exit(1)
 PY
 }
 # red_in_shot FILE LABEL WINDOW W H: a screenshot in which that label's text is drawn in
-# the error colour.
-red_in_shot() {
+# the error colour, where the frame of the shot has the label.
+_red_label_shot() {
   local rect
-  rect=$(label_rect "$2" "$3") || fail "$1: no label $2 in $3"
+  rect=$(label_rect "$2" "$3") || return 1
   # shellcheck disable=SC2086
-  wait_window_shot "$out/$1.png" "$XWIN" --size "$4x$5" --color-in $rect 179 58 15 40 30 ||
-    fail "$1: the error is not drawn red at $rect"
+  _shot_passes "$out/$1.png" "$XWIN" --size "$4x$5" --color-in $rect 179 58 15 40 30
+}
+red_in_shot() {
+  wait_until _red_label_shot "$@" && return 0
+  fail "$1: the error is not drawn red at $(label_rect "$2" "$3" || echo "no label $2 in $3"): $("$PNG_CHECK" "$out/$1.png" --size "$4x$5" 2>&1)"
 }
 resize() {
   xdotool windowsize "$XWIN" "$1" "$2"

@@ -65,8 +65,7 @@ PY
 companion_call nikos /_test/live "$snapshot" >/dev/null
 chimed() { test "$(size)" -gt "$silent"; }
 wait_until chimed || { echo "no chime for the new caller" >&2; exit 1; }
-"$X11_SHOT" "$out/wallboard.png" "$XWIN"
-"$PNG_CHECK" "$out/wallboard.png" --size 1360x860 --not-blank
+wait_window_shot "$out/wallboard.png" "$XWIN" --size 1360x860 --not-blank
 stop_program
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "real live ok"

@@ -15,12 +15,13 @@ trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$out"' EXIT
 demo_with_recorded_call "$out/demo"
 first_caller=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["calls"][0]["caller"])' \
   "$out/demo/answered_list.json")
+company=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["company"])' "$out/demo/meta.json")
 
 start_server "$out" --demo "$out/demo"
 start_program "$out"
 login_real maria secret
 wait_request GET /orvanta-api/me >/dev/null
-test "$(xdotool getwindowname "$XWIN")" != "Ορβάντα"
+wait_title "$company · Ορβάντα"
 
 # Reports body of the n-th /report request of a type (1-based), as JSON.
 report_body() { wait_request POST /orvanta-api/report --body "\"type\": \"$1\"" --count "$2"; }
@@ -42,7 +43,8 @@ click from --kind date
 click 1 --kind button --window "##Popup"
 click to --kind date
 click 2 --kind button --window "##Popup"
-test "$(control_text to --kind date | cut -c1-2)" = "02"
+wait_text to "02/*" --kind date
+wait_text from "01/*" --kind date
 month=$(control_text from --kind date | awk -F/ '{print $3 "-" $2}')
 click Εμφάνιση --kind button
 body=$(report_body answered_list 2)
@@ -65,7 +67,7 @@ body=$(report_body answered_list 3)
 test "$(body_field "$body" queues)" = '["601"]' || { echo "departments: $body" >&2; exit 1; }
 test "$(body_field "$body" agents)" = '["103"]' || { echo "extensions: $body" >&2; exit 1; }
 queues=$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["queues"]))' "$out/demo/meta.json")
-test "$(control_text "Τμήματα:*" --kind button)" = "Τμήματα: 1/$queues"
+wait_text "Τμήματα:*" "Τμήματα: 1/$queues" --kind button
 
 # Search: only the first call's number stays; cleared, every row is back.
 type_into "##search" "$first_caller"
@@ -77,8 +79,7 @@ wait_until until_one_row
 type_into "##search" "" --replace
 cell_text ans_list Καλών 5 >/dev/null
 
-"$X11_SHOT" "$out/end.png" "$XWIN"
-"$PNG_CHECK" "$out/end.png" --size 1360x860 --not-blank
+wait_window_shot "$out/end.png" "$XWIN" --size 1360x860 --not-blank
 stop_program
 cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
 echo "real reports ok"

@@ -48,8 +48,11 @@ dialogs() { "$wine_run" --prefix "$prefix" "$DIALOG_PROBE_EXE" 2>/dev/null | tr 
 dialog_open() { [ -n "$(dialogs)" ]; }
 click "⬇ Excel" --kind button
 wait_until dialog_open || fail "no save dialog"
-dialogs >"$out/dialog.json"
-read -r field_x field_y < <(python3 - "$out/dialog.json" "$(xdotool getwindowname "$XWIN")" <<'PY'
+# The dialog as Windows has it once it is laid out (it may be open a moment before its name
+# box is filled or it is placed); prints the middle of its name box.
+dialog_laid_out() {
+  dialogs >"$out/dialog.json"
+  python3 - "$out/dialog.json" "$(xdotool getwindowname "$XWIN")" <<'PY'
 import json, re, sys
 found = [json.loads(l) for l in open(sys.argv[1], encoding="utf-8") if l.strip()]
 assert len(found) == 1, found
@@ -68,7 +71,9 @@ assert len(named) == 1, d["edits"]
 e = named[0]["rect"]
 print((e[0] + e[2]) // 2, (e[1] + e[3]) // 2)
 PY
-) || fail "the save dialog: $(cat "$out/dialog.json")"
+}
+field=$(wait_until_print dialog_laid_out) || fail "the save dialog: $(dialog_laid_out 2>&1)"
+read -r field_x field_y <<<"$field"
 # The name typed over the proposed one, in the box where Windows says it is; Return saves.
 xdotool mousemove "$field_x" "$field_y" click 1
 xdotool key --delay 60 End shift+Home BackSpace

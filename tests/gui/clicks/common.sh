@@ -62,13 +62,7 @@ PY
 json_get() {
   python3 -c 'import json,sys; v=json.loads(sys.argv[1]).get(sys.argv[2]); print(v if isinstance(v, str) else json.dumps(v, ensure_ascii=False))' "$1" "$2"
 }
-# field_is NAME TEXT [OPTIONS...]: the control shows TEXT.
-field_is() {
-  local name=$1 want=$2
-  shift 2
-  local got
-  got=$(control_text "$name" "$@")
-  [ "$got" = "$want" ] || fail "$name shows '$got', not '$want'"
-}
+# field_is NAME TEXT [OPTIONS...]: the control shows TEXT (wait_text: once it does).
+field_is() { wait_text "$@" || fail "$1 never showed '$2'"; }
 # expire_next: the server's next answer, whatever it is, says the session has expired.
 expire_next() { curl -sk -X POST "https://127.0.0.1:$PORT/orvanta-api/_test/expire" >/dev/null; }
