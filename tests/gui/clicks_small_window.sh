@@ -2,17 +2,25 @@
 # A supervisor's day in the smallest window (980 x 600, resized as a user drags it), with the
 # real program against the companion server and real clicks aimed from the layout record:
 # the summary scrolled down with the wheel keeps its place when run again, and the page
-# opened next from the navigation starts at its top.
+# opened next from the navigation starts at its top; a workbook saved under a name with "_"
+# shows that underscore in the status line at the foot of the navigation.
 set -euo pipefail
 if [ -z "${IN_XVFB:-}" ]; then
   exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
 out=$(mktemp -d)
+# The saved file's folder: a short path, which a line of the status holds whole.
+files=$(mktemp -d /tmp/ovXXXX)
 trap 'kill $(jobs -p) 2>/dev/null || true; cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true
-  rm -rf "$out"' EXIT
+  rm -rf "$out" "$files"' EXIT
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
 . "$SOURCE_DIR/tests/gui/clicks/common.sh"
+
+# The saved workbook is opened with its program: here one that does nothing.
+mkdir -p "$out/bin"
+printf '#!/bin/sh\nexit 0\n' >"$out/bin/xdg-open"
+chmod +x "$out/bin/xdg-open"
 
 start_server "$out"
 start_program "$out"
@@ -84,6 +92,26 @@ scrolled_to "$before" || fail "run again, the summary moved from $before: $(repo
 # --- Another page from the navigation: at its top, its cards and chart in view. ---
 run_and_wait nav "Ανά τμήμα"
 at_top || fail "«Ανά τμήμα» opened scrolled: $(report_scroll)"
+
+# --- The workbook saved under a name with "_": the status line shows the underscore. ---
+# The name ends the status and holds no full stop, after which the toolkit may break a line:
+# its underscore stands on the status's last line, the one cut at its foot.
+answer_file_dialog "$files/by_queue"
+click "⬇ Excel" --kind button
+wait_until test -s "$files/by_queue" || fail "no workbook was written"
+saved() { [ "$(status_text)" = "Αποθηκεύτηκε $files/by_queue" ]; }
+wait_until saved || fail "the status line says '$(status_text)'"
+read -r sx0 sy0 sx1 sy1 < <(python3 - "$LAYOUT" <<'PY'
+import json, sys
+status = next(c for c in map(json.loads, open(sys.argv[1], encoding="utf-8"))
+              if c.get("kind") == "label" and c.get("name") == "status")
+print(*(int(round(v)) for v in status["rect"]))
+PY
+)
+# The underscore: a stroke of the status's grey in the two rows under its lines' box, where
+# otherwise only the tips of descenders reach, a pixel or two wide.
+wait_window_shot "$out/saved.png" "$XWIN" --run "$sx0" "$sy1" "$sx1" $((sy1 + 2)) 137 135 129 40 5 ||
+  fail "the status line shows no underscore"
 
 stop_program
 echo "small window ok"
