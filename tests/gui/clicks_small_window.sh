@@ -3,7 +3,8 @@
 # real program against the companion server and real clicks aimed from the layout record:
 # the summary scrolled down with the wheel keeps its place when run again, and the page
 # opened next from the navigation starts at its top; a workbook saved under a name with "_"
-# shows that underscore in the status line at the foot of the navigation.
+# shows that underscore in the status line at the foot of the navigation; the wallboard's
+# header keeps the age whole, the heading cut, the toolbar whole at the right end.
 set -euo pipefail
 if [ -z "${IN_XVFB:-}" ]; then
   exec env IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
@@ -113,5 +114,46 @@ PY
 wait_window_shot "$out/saved.png" "$XWIN" --run "$sx0" "$sy1" "$sx1" $((sy1 + 2)) 137 135 129 40 5 ||
   fail "the status line shows no underscore"
 
+# --- The wallboard's header: the age whole, the heading cut, the toolbar whole at the end. ---
+nav "Πίνακας τμημάτων"
+wait_request GET /orvanta-api/live >/dev/null
+header_ok() {
+  python3 - "$LAYOUT" <<'PY'
+import json, sys
+layout = [json.loads(line) for line in open(sys.argv[1], encoding="utf-8")]
+frame = next(c for c in layout if c["kind"] == "frame")
+def one(kind, name):
+    found = [c for c in layout if c["kind"] == kind and c.get("name", "").startswith(name)]
+    if len(found) != 1:
+        sys.exit("%d × %s '%s'" % (len(found), kind, name))
+    return found[0]
+age, heading = one("label", "σήμερα · ενημέρωση πριν"), one("label", "Πίνακας τμημάτων")
+toolbar = [one("combo", "##wb_queues"), one("check", "Μέλη"), one("check", "Αναλυτικά"), one("check", "🔔 Ήχος"),
+           one("button", "⛶ Πλήρης οθόνη")]
+page = next(c for c in layout if c["kind"] == "window" and c["name"] == age["window"])
+right = min(page["rect"][2], frame["w"])
+def whole_inside(c):
+    r = c["rect"]
+    return c["visible"] == r and page["rect"][0] <= r[0] and r[2] <= right and 0 <= r[1] and r[3] <= frame["h"]
+if age["text"] != age["name"] or not whole_inside(age):
+    sys.exit("the age is shown as '%s' at %s, seen %s" % (age["text"], age["rect"], age["visible"]))
+if not heading["text"].endswith("…"):
+    sys.exit("the heading is '%s' at 980" % heading["text"])
+for c in toolbar:
+    if not whole_inside(c):
+        sys.exit("%s drawn at %s, seen %s" % (c["name"], c["rect"], c["visible"]))
+for a, b in zip(toolbar, toolbar[1:]):
+    if a["rect"][2] > b["rect"][0]:
+        sys.exit("%s is not left of %s" % (a["name"], b["name"]))
+if right - toolbar[-1]["rect"][2] > 20:
+    sys.exit("the toolbar ends at %s, the page at %s" % (toolbar[-1]["rect"][2], right))
+for t in (age, heading):
+    r = t["rect"]
+    if any(r[0] < c["rect"][2] and c["rect"][0] < r[2] and r[1] < c["rect"][3] and c["rect"][1] < r[3] for c in toolbar):
+        sys.exit("'%s' at %s lies under the toolbar" % (t["text"], r))
+PY
+}
+wait_until header_ok || fail "the wallboard's header at 980 x 600: $(header_ok 2>&1)"
+"$X11_SHOT" "$out/wallboard.png" "$XWIN"
 stop_program
 echo "small window ok"
