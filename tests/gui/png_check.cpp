@@ -2,6 +2,7 @@
 //   png_check FILE [--size WxH] [--not-blank] [--pixel X Y R G B [TOL]]...
 //   [--differs OTHER] [--ink X0 Y0 X1 Y1 MIN_DARK_PIXELS] [--count-color R G B TOL MIN]
 //   [--color-in X0 Y0 X1 Y1 R G B TOL MIN] [--color-max X0 Y0 X1 Y1 R G B TOL MAX]
+//   [--run X0 Y0 X1 Y1 R G B TOL MIN_LENGTH]
 #include <stb/stb_image.h>
 
 #include <cstdio>
@@ -32,6 +33,21 @@ long count_in(const Image& img, int x0, int y0, int x1, int y1, int r, int g, in
       if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++n;
     }
   return n;
+}
+
+// The longest row of pixels within TOL of (r, g, b), side by side, inside the rectangle.
+int longest_run(const Image& img, int x0, int y0, int x1, int y1, int r, int g, int b, int tol) {
+  int longest = 0;
+  for (int y = y0 < 0 ? 0 : y0; y < y1 && y < img.h; ++y) {
+    int run = 0;
+    for (int x = x0 < 0 ? 0 : x0; x < x1 && x < img.w; ++x) {
+      const unsigned char* p = img.at(x, y);
+      const bool near = std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
+      run = near ? run + 1 : 0;
+      if (run > longest) longest = run;
+    }
+  }
+  return longest;
 }
 
 int fail(const std::string& why) {
@@ -114,6 +130,17 @@ int main(int argc, char** argv) {
       where += ")";
       if (a == "--color-in" && n < bound) return fail("only " + std::to_string(n) + where);
       if (a == "--color-max" && n > bound) return fail(std::to_string(n) + where);
+    } else if (a == "--run" && i + 9 < argc) {
+      // A horizontal stroke of a colour (an underline, a rule): MIN_LENGTH pixels of it side by
+      // side in one row of the rectangle, where glyphs' upright strokes give only a few.
+      int v[8];
+      for (int k = 0; k < 8; ++k) v[k] = std::atoi(argv[i + 1 + k]);
+      int want = std::atoi(argv[i + 9]);
+      i += 9;
+      int got = longest_run(img, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+      if (got < want)
+        return fail("the longest run of the colour in the region is " + std::to_string(got) + " pixels, not " +
+                    std::to_string(want));
     } else {
       return fail("unknown check " + a);
     }

@@ -68,8 +68,9 @@ env APPDATA="$out/fullscreen" ORVANTA_DEMO="$demo" ORVANTA_PAGE=wallboard ORVANT
 # The header row at the smallest window, at 1360 x 768 and on the whole screen, from the
 # layout the program records: the toolbar whole inside the page at the right end of the row,
 # seen from the left the drop-down, "Μέλη", "Αναλυτικά", the sound and the full-screen button;
-# the heading and the age before it, cut with "…" where they do not fit; nothing of the page
-# past its right edge (no sideways scroll, which no scroll bar would show).
+# the heading and the age before it (at the smallest window the age under the heading), the
+# age always whole, the heading cut with "…" where it does not fit; nothing of the page past
+# its right edge (no sideways scroll, which no scroll bar would show).
 header_row() {  # header_row LAYOUT WIDTH HEIGHT cut|whole
   python3 - "$@" <<'PY'
 import json, sys
@@ -99,11 +100,17 @@ for a, b in zip(toolbar, toolbar[1:]):
 if right - toolbar[-1]["rect"][2] > 20:
     fail("the full-screen button ends at %s, the page at %s" % (toolbar[-1]["rect"][2], right))
 heading, age = one("label", "Πίνακας τμημάτων"), one("label", "σήμερα · ενημέρωση πριν")
+def meets(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 for c in (heading, age):
-    if c["rect"][2] > toolbar[0]["rect"][0]:
-        fail("the text '%s' reaches %s, the drop-down starts at %s" % (c["text"], c["rect"][2], toolbar[0]["rect"][0]))
-    if (texts == "cut") != c["text"].endswith("…") or (texts == "whole" and c["text"] != c["name"]):
-        fail("'%s' is shown as '%s'" % (c["name"], c["text"]))
+    for t in toolbar:
+        if meets(c["rect"], t["rect"]):
+            fail("the text '%s' at %s reaches %s at %s" % (c["text"], c["rect"], t["name"], t["rect"]))
+# The age always whole; the heading cut where it does not fit ("cut"), whole otherwise.
+if age["text"] != age["name"] or age["visible"] != age["rect"] or age["rect"][2] > right:
+    fail("the age is shown as '%s' at %s, seen %s" % (age["text"], age["rect"], age["visible"]))
+if (texts == "cut") != heading["text"].endswith("…") or (texts == "whole" and heading["text"] != heading["name"]):
+    fail("the heading is shown as '%s'" % heading["text"])
 if page["scroll_max"][0] > 0:
     fail("the page scrolls %s sideways" % page["scroll_max"][0])
 PY
@@ -122,7 +129,9 @@ set -euo pipefail
 . "$SOURCE_DIR/tests/gui/click.sh"
 start_window
 wait_until test -s "$LAYOUT"
-clickpy focus
+# The focus from a click (no window manager here), on the heading itself: at the smallest
+# window the header leaves no empty spot.
+click "Πίνακας τμημάτων" --kind label
 clickpy hover "Πίνακας τμημάτων" --kind label
 wait_control "Πίνακας τμημάτων" --kind label --window "##Tooltip"
 kill "$pid"

@@ -23,6 +23,14 @@ PeriodPreset period_from_key(std::string_view key) {
   return PERIOD_CUSTOM;
 }
 
+void note_page_opened(ReportState& r) { r.page_openings += 1; }
+
+bool take_page_opening(ReportState& r) {
+  if (r.openings_drawn == r.page_openings) return false;
+  r.openings_drawn = r.page_openings;
+  return true;
+}
+
 std::shared_ptr<const CompactJson> share_reply(CompactJson reply) {
   return std::shared_ptr<const CompactJson>(
       new CompactJson(std::move(reply)),

@@ -124,4 +124,15 @@ struct ReportState {
   std::optional<FailedSave> failed_save;
   bool queue_picker_open = false;
   bool agent_picker_open = false;
+
+  // The report pages share one scroll area, which keeps its place for a run again, a search,
+  // a sort or an option; a page opened anew starts at its top.
+  std::uint64_t page_openings = 0;
+  std::uint64_t openings_drawn = 0;
 };
+
+// A report page opened anew: chosen in the navigation, or a saved definition applied.
+void note_page_opened(ReportState& r);
+// True on the first drawing after an opening, which then starts the page at its top; false
+// after that until the next opening.
+bool take_page_opening(ReportState& r);

@@ -165,6 +165,7 @@ void apply_saved_report(ReportState& r, Page& page, const Json& meta, const Json
   const Json& v = member(params, "view");
   page = page_of_definition(json_text(member(definition, "type")), v.is_string() ? v.get<std::string>() : std::string());
   r.search_text.clear();
+  note_page_opened(r);  // another report, even on the same page
 }
 
 SavedPost saved_post_context(const ReportState& r, Page page, std::uint64_t session, std::string name,

@@ -31,8 +31,8 @@ Json wizard_agents_param(const WizardState& w, const Json& meta);
 Json wizard_saved_report_body(const WizardState& w, const Json& meta, const std::string& name);
 Json wizard_saved_report_body(const WizardState& w, const Json& meta, const std::string& name, Date today);
 
-// Copies a definition into the criteria, the custom title, the applied id and the page.
-// Runs nothing: callers run the report afterwards.
+// Copies a definition into the criteria, the custom title, the applied id and the page, which
+// opens anew (at its top). Runs nothing: callers run the report afterwards.
 void apply_saved_report(ReportState& r, Page& page, const Json& meta, const Json& definition);
 
 // The context of a write posted now from `source`: the name, whether its answer may adopt,

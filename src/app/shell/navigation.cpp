@@ -44,6 +44,7 @@ void change_page(App& app, Page p) {
     poll_live(app.live, ctx, true);
   } else if (is_report_page(p)) {
     if (p == Page::Dashboard && r.criteria.period != PERIOD_TODAY) r.criteria.period = PERIOD_TODAY;
+    note_page_opened(r);
     run_report(r, p, app.session.meta, ctx);
   }
 }

@@ -63,19 +63,23 @@ HeaderRow wallboard_header_row(const HeaderRowWidths& in) {
   HeaderRow out;
   out.control_x = right_to_left(in.row, in.controls, in.spacing);
   const float toolbar_left = out.control_x.empty() ? in.row : out.control_x.back();
-  // What the two texts share: the row before the toolbar, less the spinner and the gaps.
+  // What the texts have in the row: the room before the toolbar, less the spinner and the gaps.
   const float gaps = in.spacing * (in.age > 0 ? 3 : 2);
   const float room = std::max(0.0f, toolbar_left - in.spinner - gaps);
-  const float half = room / 2;
-  if (in.title + in.age <= room) {
-    out.title_w = in.title;
+  const float beside_age = room - in.age;
+  if (in.age <= 0 || beside_age >= std::min(in.title, in.title_least)) {
+    out.title_w = std::min(in.title, std::max(0.0f, beside_age));
     out.age_w = in.age;
-  } else {
-    out.title_w = std::min(in.title, std::max(half, room - in.age));
-    out.age_w = in.age > 0 ? std::min(in.age, std::max(half, room - in.title)) : 0;
+    out.age_x = out.title_w + in.spacing;
+    out.spinner_x = (in.age > 0 ? out.age_x + out.age_w : out.title_w) + in.spacing;
+    return out;
   }
-  out.age_x = out.title_w + in.spacing;
-  out.spinner_x = (in.age > 0 ? out.age_x + out.age_w : out.title_w) + in.spacing;
+  // The age needs the room the heading would keep: it goes under the heading, from the left.
+  out.age_below = true;
+  out.title_w = std::min(in.title, std::max(0.0f, toolbar_left - in.spacing));
+  out.age_x = 0;
+  out.age_w = std::min(in.age, std::max(0.0f, in.row - in.spinner - in.spacing));
+  out.spinner_x = out.age_w + in.spacing;
   return out;
 }
 

@@ -49,19 +49,22 @@ std::vector<float> right_to_left(float right, const std::vector<float>& widths, 
 // The header row at its width, in the row's own coordinates (0 its left edge, `row` its
 // right one): the toolbar whole at the right end, then from the left the heading, the age
 // text and the place of the poll's spinner (kept while none turns, so the texts do not
-// change at every poll). Where the heading and the age do not both fit before the toolbar,
-// one that fits in half the room stays whole and the other is cut to the rest, else both
-// are cut to half; a control is never cut or moved out of the row.
+// change at every poll). The age is never cut: where both texts do not fit before the
+// toolbar the heading gives way, cut with "…"; where the age would leave the heading less
+// than `title_least`, the age and the spinner go on a line of their own under the heading,
+// which keeps the row up to the toolbar. A control is never cut or moved out of the row.
 struct HeaderRowWidths {
   float row = 0;
   float spacing = 0;            // between neighbours
   float title = 0;              // the heading's whole width
+  float title_least = 0;        // the least of the heading shown beside the age (its first word and "…")
   float age = 0;                // the age text's whole width; 0: not shown
   float spinner = 0;
   std::vector<float> controls;  // as added: the first rightmost
 };
 struct HeaderRow {
   float title_w = 0, age_x = 0, age_w = 0;  // a width below the whole one: cut with "…"
+  bool age_below = false;                   // the age and the spinner on the line under the row
   float spinner_x = 0;
   std::vector<float> control_x;  // each control's left edge, in the order of `controls`
 };

@@ -4,6 +4,7 @@
 #include "gui/reports/report_page_ui.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "app/reports/report_run.h"
@@ -74,6 +75,8 @@ void report_page_ui(App& app, Actions& out) {
   ImGui::Separator();
 
   const bool not_for_page = !r.loaded_report || r.loaded_report->page != app.page;
+  // One area for every page: a page opened anew starts at its top in its first frame.
+  if (take_page_opening(r)) ImGui::SetNextWindowScroll(ImVec2(-1.0f, 0.0f));
   ImGui::BeginChild("report_scroll", ImVec2(0, 0), false);
   // The demo's starting offset, held until its screenshot is taken.
   if (app.demo && app.demo->demo_scroll > 0 && !app.demo->demo_shot_taken) ImGui::SetScrollY(app.demo->demo_scroll);

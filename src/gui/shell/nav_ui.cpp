@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/shell/navigation.h"
 #include "gui/shell/shell_ui.h"
@@ -58,24 +59,53 @@ void nav_groups_ui(App& app, Actions& out) {
   }
 }
 
-// The status line's height wrapped to the panel, at most four lines: the footer makes
-// room for it above the version, which it never pushes out.
-float status_height(const std::string& status) {
-  if (status.empty()) return 0.0f;
-  const std::string s = ui_text(status);
-  const float wrapped = ImGui::CalcTextSize(s.data(), s.data() + s.size(), false, ImGui::GetContentRegionAvail().x).y;
-  return std::min(wrapped, ImGui::GetTextLineHeight() * 4) + ImGui::GetStyle().ItemSpacing.y;
+constexpr int kStatusLines = 4;
+
+// The status line as the footer shows it: wrapped to the panel as the toolkit wraps it, at
+// most its first four lines, and their height; the footer makes room for them above the
+// version, which they never push out.
+struct StatusLines {
+  std::string text;  // mapped for drawing
+  float height = 0.0f;
+};
+StatusLines status_lines(const std::string& status) {
+  StatusLines out;
+  if (status.empty()) return out;
+  out.text = ui_text(status);
+  const char* begin = out.text.data();
+  const char* end = begin + out.text.size();
+  const char* p = begin;
+  ImFont* font = ImGui::GetFont();
+  const float scale = ImGui::GetFontSize() / font->FontSize;
+  const float width = ImGui::GetContentRegionAvail().x;
+  for (int line = 0; line < kStatusLines && p < end; ++line) {
+    const char* eol = font->CalcWordWrapPositionA(scale, p, end, width);
+    if (eol == p) ++eol;  // nothing fits: one character, as the toolkit does
+    p = eol;
+    while (p < end && (static_cast<unsigned char>(*p) & 0xC0) == 0x80) ++p;  // whole characters
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;  // a wrapped line's blanks go with it
+  }
+  out.text.resize(static_cast<std::size_t>(p - begin));
+  out.height = ImGui::CalcTextSize(out.text.data(), out.text.data() + out.text.size(), false, width).y;
+  out.height = std::min(out.height, ImGui::GetTextLineHeight() * kStatusLines);
+  return out;
 }
 
-void draw_nav_footer(const std::string& status, float status_h) {
-  if (!status.empty()) {
-    // Cut below its room, so a longer status cannot reach the version.
+// The status's room: its lines and the spacing above the version.
+float status_room(const StatusLines& s) { return s.text.empty() ? 0.0f : s.height + ImGui::GetStyle().ItemSpacing.y; }
+
+void draw_nav_footer(const std::string& status, const StatusLines& shown) {
+  if (!shown.text.empty()) {
+    // Cut to its room, so nothing of it reaches the version, but not at its lines' own
+    // height: an underscore or a descender of the last line reaches below it.
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::PushClipRect(at, ImVec2(at.x + ImGui::GetContentRegionAvail().x, at.y + status_h - ImGui::GetStyle().ItemSpacing.y), true);
-    label_wrapped(status, &colors::secondary);
+    const GlyphReach reach = glyph_reach();
+    const float bottom = std::min(at.y + shown.height + reach.below, at.y + status_room(shown));
+    ImGui::PushClipRect(ImVec2(at.x, at.y - reach.above), ImVec2(at.x + ImGui::GetContentRegionAvail().x, bottom), true);
+    label_wrapped(shown.text, &colors::secondary);
     layout_item("label", "status", status);
     ImGui::PopClipRect();
-    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + status_h));
+    ImGui::SetCursorScreenPos(ImVec2(at.x, at.y + status_room(shown)));
   }
   label_colored(ORVANTA_VERSION, colors::secondary);
   layout_item("label", "version", ORVANTA_VERSION);
@@ -85,8 +115,8 @@ void draw_nav_footer(const std::string& status, float status_h) {
 
 void nav_panel_ui(App& app, Actions& out) {
   ImGui::Dummy(ImVec2(0, 2 - ImGui::GetStyle().ItemSpacing.y));
-  const float status_h = status_height(app.status_line);
-  float footer_h = ImGui::GetTextLineHeightWithSpacing() + status_h;
+  const StatusLines status = status_lines(app.status_line);
+  float footer_h = ImGui::GetTextLineHeightWithSpacing() + status_room(status);
   float scroll_h = std::min(ImGui::GetContentRegionAvail().y - 36.0f, ImGui::GetContentRegionAvail().y - footer_h);
   ImGui::BeginChild("nav_scroll", ImVec2(0, std::max(scroll_h, 40.0f)), false);
   nav_groups_ui(app, out);
@@ -95,5 +125,5 @@ void nav_panel_ui(App& app, Actions& out) {
   float bottom = ImGui::GetWindowContentRegionMax().y;
   float y = bottom - footer_h + ImGui::GetStyle().ItemSpacing.y;
   if (y > ImGui::GetCursorPosY()) ImGui::SetCursorPosY(y);
-  draw_nav_footer(app.status_line, status_h);
+  draw_nav_footer(app.status_line, status);
 }

@@ -109,7 +109,8 @@ void wallboard_toolbar(App& app, const Json& queues, const std::string& full, co
 }
 
 // The heading, the age and the spinner from the left, the toolbar at the right end: the
-// toolbar always stands whole in the row, and the texts give way to it.
+// toolbar always stands whole in the row, then the age; the heading gives way to both (and
+// where the age leaves it too little, the age and the spinner take the line under it).
 void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Actions& out) {
   const ImGuiStyle& style = ImGui::GetStyle();
   const std::string full(fullscreen_button_text(app.wallboard));
@@ -121,6 +122,8 @@ void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Act
   {
     FontScope f(FontFamily::Bold, kTitleSize);
     in.title = text_width(WALLBOARD_TITLE);
+    const std::string_view title(WALLBOARD_TITLE);
+    in.title_least = text_width(std::string(title.substr(0, title.find(' '))) + "…");
   }
   in.age = age.empty() ? 0 : text_width(age);
   in.spinner = spinner_width();
@@ -128,17 +131,25 @@ void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Act
                  checkbox_width(DETAIL_OPTION), checkbox_width(MEMBERS_OPTION), QUEUE_FILTER_WIDTH};
   const HeaderRow row = wallboard_header_row(in);
 
+  auto age_and_spinner = [&] {
+    if (!age.empty()) {
+      // Under the heading: on the line after the toolbar's, from the row's left.
+      if (row.age_below)
+        ImGui::SetCursorPosX(left + row.age_x);
+      else
+        place_in_row(left, row.age_x);
+      ImGui::AlignTextToFramePadding();
+      label_elided(age, row.age_w, &colors::subtitle);
+    }
+    if (live.in_flight) {
+      place_in_row(left, row.spinner_x);
+      spinner();
+    }
+  };
   label_elided(WALLBOARD_TITLE, row.title_w, FontFamily::Bold, kTitleSize);
-  if (!age.empty()) {
-    place_in_row(left, row.age_x);
-    ImGui::AlignTextToFramePadding();
-    label_elided(age, row.age_w, &colors::subtitle);
-  }
-  if (live.in_flight) {
-    place_in_row(left, row.spinner_x);
-    spinner();
-  }
+  if (!row.age_below) age_and_spinner();
   wallboard_toolbar(app, queues, full, row.control_x, left, out);
+  if (row.age_below) age_and_spinner();
 }
 
 }  // namespace

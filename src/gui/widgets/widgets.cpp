@@ -139,6 +139,17 @@ void tooltip(std::string_view text, float wrap_width) {
   ImGui::EndTooltip();
 }
 
+GlyphReach glyph_reach() {
+  const ImFont* font = ImGui::GetFont();
+  float top = 0.0f, foot = font->FontSize;
+  for (const ImFontGlyph& g : font->Glyphs) {
+    top = std::min(top, g.Y0);
+    foot = std::max(foot, g.Y1);
+  }
+  const float scale = ImGui::GetFontSize() / font->FontSize;
+  return {-top * scale, (foot - font->FontSize) * scale};
+}
+
 namespace {
 void elided(std::string_view text, float max_width, const ImVec4* color, const FontFamily* family, float size) {
   std::string shown;

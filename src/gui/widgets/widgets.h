@@ -39,6 +39,14 @@ void hover_border(ImU32 color);
 // While the last item is hovered: a tooltip holding the text, wrapped at `wrap_width`.
 void tooltip(std::string_view text, float wrap_width = 420.0f);
 
+// How far the current font's glyphs reach above its line's top and below its foot (an
+// underscore, a descender, a symbol): text clipped at its lines' own height loses them.
+struct GlyphReach {
+  float above = 0.0f;
+  float below = 0.0f;
+};
+GlyphReach glyph_reach();
+
 // Text at most `max_width` wide: cut with "…" when longer, and then shown whole while
 // hovered. In the current font, or in a family and size.
 void label_elided(std::string_view text, float max_width, const ImVec4* color = nullptr);

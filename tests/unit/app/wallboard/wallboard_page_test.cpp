@@ -76,9 +76,16 @@ TEST(WallboardPage, ToolbarFromTheRightEdge) {
 
 namespace {
 // The header's parts about as wide as the program draws them: the full-screen button, the
-// sound, "Αναλυτικά", "Μέλη", the drop-down; the heading, the age text, the spinner.
+// sound, "Αναλυτικά", "Μέλη", the drop-down; the heading ("Πίνακας…" the least of it beside
+// the age), the age text, the spinner.
 HeaderRowWidths header_widths(float row, float title, float age) {
-  return {.row = row, .spacing = 8, .title = title, .age = age, .spinner = 20, .controls = {118, 78, 96, 62, 170}};
+  return {.row = row,
+          .spacing = 8,
+          .title = title,
+          .title_least = 95,
+          .age = age,
+          .spinner = 20,
+          .controls = {118, 78, 96, 62, 170}};
 }
 // The row of a window that wide: without the navigation (250) and the page's margins (8 each),
 // or on the whole screen.
@@ -89,24 +96,25 @@ TEST(WallboardPage, HeaderRowAtEachWidth) {
   struct Case {
     float window_w;
     bool full_screen;
-    float title, age;          // whole widths; age 0: before the first reply
-    float title_w, age_w;      // what they get
-    float toolbar_left;        // the drop-down's left edge
+    float title, age;      // whole widths; age 0: before the first reply
+    float title_w, age_w;  // what they get
+    bool age_below;        // the age on the line under the heading
+    float toolbar_left;    // the drop-down's left edge
   };
   const Case cases[] = {
-      // The smallest window: both texts cut to half of what is left before the toolbar.
-      {980, false, 150, 180, 57, 57, 158},
-      {980, false, 150, 0, 122, 0, 158},
-      {980, false, 40, 180, 40, 74, 158},   // a short heading stays whole, the age gets the rest
-      {1100, false, 150, 180, 117, 117, 278},
-      {1100, false, 100, 180, 100, 134, 278},
-      {1100, false, 400, 60, 174, 60, 278},  // a long heading gives way to a short age
-      {1360, false, 150, 180, 150, 180, 538},  // everything whole
-      {1360, false, 400, 180, 314, 180, 538},
-      {1920, false, 150, 180, 150, 180, 1098},
-      {1920, false, 900, 400, 654, 400, 1098},
-      {1920, true, 150, 180, 150, 180, 1348},
-      {1920, true, 2000, 180, 1124, 180, 1348},
+      // The smallest window: the age under the heading, whole; the heading cut before the toolbar.
+      {980, false, 184, 176, 150, 176, true, 158},
+      {980, false, 184, 0, 122, 0, false, 158},   // no age yet: the heading has the row
+      {980, false, 40, 60, 40, 60, false, 158},   // short texts side by side
+      {980, false, 184, 900, 150, 686, true, 158},  // an age wider than the row itself is cut
+      // The age beside the heading would leave less than "Πίνακας…": under it, both whole.
+      {1100, false, 184, 176, 184, 176, true, 278},
+      {1200, false, 184, 176, 158, 176, false, 378},  // beside it: the heading gives way
+      {1360, false, 184, 176, 184, 176, false, 538},  // everything whole
+      {1360, false, 400, 180, 314, 180, false, 538},
+      {1920, false, 900, 400, 654, 400, false, 1098},
+      {1920, true, 184, 176, 184, 176, false, 1348},
+      {1920, true, 2000, 180, 1124, 180, false, 1348},
   };
   for (const Case& c : cases) {
     const float row = row_width(c.window_w, c.full_screen);
@@ -116,33 +124,44 @@ TEST(WallboardPage, HeaderRowAtEachWidth) {
                              std::to_string(static_cast<int>(c.age));
     EXPECT_FLOAT_EQ(r.title_w, c.title_w) << what;
     EXPECT_FLOAT_EQ(r.age_w, c.age_w) << what;
+    EXPECT_EQ(r.age_below, c.age_below) << what;
     ASSERT_EQ(r.control_x.size(), 5u) << what;
     EXPECT_FLOAT_EQ(r.control_x[4], c.toolbar_left) << what;
     // The full-screen button rightmost, ending at the row's end; the others left of it in turn.
     EXPECT_FLOAT_EQ(r.control_x[0] + 118, row) << what;
     for (std::size_t i = 1; i < 5; ++i) EXPECT_LT(r.control_x[i], r.control_x[i - 1]) << what;
-    EXPECT_FLOAT_EQ(r.age_x, r.title_w + 8) << what;
+    EXPECT_FLOAT_EQ(r.age_x, c.age_below ? 0 : r.title_w + 8) << what;
   }
 }
 
-TEST(WallboardPage, HeaderTextsNeverReachTheToolbar) {
+TEST(WallboardPage, TheAgeStaysWholeAndNothingReachesTheToolbar) {
   // At every width from the smallest window up, in the window and on the whole screen,
-  // whatever the texts: the spinner's place ends before the drop-down, the toolbar is whole
-  // inside the row, and a text is cut only when both do not fit.
+  // whatever the texts: the toolbar whole inside the row; the age whole (unless wider than the
+  // row itself); the heading cut only to leave the age its room; on the toolbar's line no text
+  // and no spinner's place reaches the drop-down; the age goes under the heading only where
+  // beside it the heading would keep less than its least.
   for (bool full : {false, true})
     for (float w = 980; w <= 2600; w += 7)
-      for (float title : {0.0f, 60.0f, 150.0f, 700.0f})
-        for (float age : {0.0f, 90.0f, 180.0f, 900.0f}) {
+      for (float title : {0.0f, 60.0f, 184.0f, 700.0f})
+        for (float age : {0.0f, 90.0f, 176.0f, 900.0f}) {
           const float row = row_width(w, full);
           const HeaderRow r = wallboard_header_row(header_widths(row, title, age));
           const std::string what = std::to_string(w) + " " + std::to_string(title) + " " + std::to_string(age);
-          EXPECT_LE(r.spinner_x + 20 + 8, r.control_x[4] + 0.01f) << what;
-          EXPECT_GE(r.control_x[4], 0) << what;
+          const float toolbar_left = r.control_x[4];
+          EXPECT_GE(toolbar_left, 0) << what;
           EXPECT_FLOAT_EQ(r.control_x[0] + 118, row) << what;
           EXPECT_LE(r.title_w, title) << what;
-          EXPECT_LE(r.age_w, age) << what;
-          if (r.title_w < title || r.age_w < age) {
-            EXPECT_NEAR(r.title_w + r.age_w, r.control_x[4] - 20 - 8 * (age > 0 ? 3 : 2), 0.01f) << what;
+          EXPECT_FLOAT_EQ(r.age_w, std::min(age, row - 20 - 8)) << what;
+          EXPECT_LE(r.title_w + 8, toolbar_left + 0.01f) << what;
+          if (r.age_below) {
+            EXPECT_GT(age, 0) << what;
+            EXPECT_LT(toolbar_left - 20 - 24 - age, std::min(title, 95.0f)) << what;
+            EXPECT_LE(r.spinner_x + 20, row + 0.01f) << what;
+          } else {
+            EXPECT_LE(r.spinner_x + 20 + 8, toolbar_left + 0.01f) << what;
+            if (r.title_w < title) {
+              EXPECT_NEAR(r.title_w + r.age_w, toolbar_left - 20 - 8 * (age > 0 ? 3 : 2), 0.01f) << what;
+            }
           }
         }
 }
