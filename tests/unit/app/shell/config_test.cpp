@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #ifndef _WIN32
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/app.h"
 #include "app/shell/config.h"
@@ -228,8 +229,9 @@ TEST(LoadConfig, StartUpSaysTheFileWasKept) {
 }
 
 #ifndef _WIN32
-// Two programs saving at once while a third starts: every read finds one whole file, and
-// no temporary file is left behind.
+// Two writers saving at once while a third starts: every read finds one whole file, and
+// no temporary file is left behind. (Threads, not forked programs: a child forked from a
+// process whose other threads hold the sanitizer's allocator lock waits for it for ever.)
 TEST(SaveConfig, TwoWritersAtOnceNeverTearTheFile) {
   auto dir = std::filesystem::temp_directory_path() / ("orvanta_cfg_race_" + test_env::pid());
   std::filesystem::remove_all(dir);
@@ -245,31 +247,23 @@ TEST(SaveConfig, TwoWritersAtOnceNeverTearTheFile) {
   ASSERT_TRUE(write_config_file(path, a));
 
   constexpr int kWrites = 300;
-  pid_t writers[2];
-  for (int w = 0; w < 2; ++w) {
-    writers[w] = ::fork();
-    ASSERT_GE(writers[w], 0);
-    if (writers[w] == 0) {
-      bool ok = true;
-      for (int i = 0; i < kWrites; ++i) ok = write_config_file(path, w == 0 ? a : b) && ok;
-      ::_exit(ok ? 0 : 1);
-    }
-  }
-  int reads = 0, torn = 0, running = 2;
+  std::atomic<int> running{2}, failed{0};
+  std::vector<std::thread> writers;
+  for (int w = 0; w < 2; ++w)
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kWrites; ++i)
+        if (!write_config_file(path, w == 0 ? a : b)) ++failed;
+      --running;
+    });
+  int reads = 0, torn = 0;
   while (running > 0) {
     std::string t = slurp(path);
     auto c = deserialize_config(t);
     ++reads;
     if (!c || (*c != a && *c != b)) ++torn;
-    for (pid_t& p : writers) {
-      int status = 0;
-      if (p > 0 && ::waitpid(p, &status, WNOHANG) == p) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "every write succeeded";
-        p = 0;
-        --running;
-      }
-    }
   }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failed, 0) << "every write succeeded";
   EXPECT_EQ(torn, 0) << "of " << reads << " reads";
   EXPECT_GT(reads, 10);
   std::vector<std::string> left;
