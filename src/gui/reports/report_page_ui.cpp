@@ -70,8 +70,10 @@ void report_page_ui(App& app, Actions& out) {
   if (info.call_list) report_filter_bar_ui(r, info, out);
   if (info.grouping_row) traffic_grouping_ui(r, out);
   honour_run_request(run, out);
-  if (!r.report_error.empty()) label_wrapped(r.report_error, &colors::error);
-  if (!r.report_error.empty()) layout_item("label", "report_error", r.report_error);
+  if (!r.report_error.empty()) {
+    label_wrapped(r.report_error, &colors::error);
+    layout_item("label", "report_error", r.report_error);
+  }
   ImGui::Separator();
 
   const bool not_for_page = !r.loaded_report || r.loaded_report->page != app.page;

@@ -161,8 +161,10 @@ void wallboard_page_ui(App& app, Actions& out) {
   if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) escape_pressed(app.wallboard, app.page);
 
   wallboard_header_ui(app, live, queues, out);
-  if (!live.error.empty()) label_wrapped(live.error, &colors::error);
-  if (!live.error.empty()) layout_item("label", "live_error", live.error);
+  if (!live.error.empty()) {
+    label_wrapped(live.error, &colors::error);
+    layout_item("label", "live_error", live.error);
+  }
   ImGui::Separator();
   if (live.snapshot.is_null()) {
     spinner();

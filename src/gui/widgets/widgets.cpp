@@ -3,6 +3,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <vector>
 #include <cfloat>
 #include <cmath>
 #include <optional>
@@ -140,14 +141,31 @@ void tooltip(std::string_view text, float wrap_width) {
 }
 
 GlyphReach glyph_reach() {
+  // A font's glyphs never change once built: their reach is worked out once per font, not
+  // at every frame that asks.
+  // (Named by its size and glyph count too: a font of a later atlas may take a freed one's
+  // address.)
+  struct Reach {
+    const ImFont* font;
+    float size;
+    int glyphs;
+    float above, below;  // at the font's own size
+  };
+  static std::vector<Reach> known;
   const ImFont* font = ImGui::GetFont();
-  float top = 0.0f, foot = font->FontSize;
-  for (const ImFontGlyph& g : font->Glyphs) {
-    top = std::min(top, g.Y0);
-    foot = std::max(foot, g.Y1);
+  auto it = std::find_if(known.begin(), known.end(), [font](const Reach& r) {
+    return r.font == font && r.size == font->FontSize && r.glyphs == font->Glyphs.Size;
+  });
+  if (it == known.end()) {
+    float top = 0.0f, foot = font->FontSize;
+    for (const ImFontGlyph& g : font->Glyphs) {
+      top = std::min(top, g.Y0);
+      foot = std::max(foot, g.Y1);
+    }
+    it = known.insert(known.end(), Reach{font, font->FontSize, font->Glyphs.Size, -top, foot - font->FontSize});
   }
   const float scale = ImGui::GetFontSize() / font->FontSize;
-  return {-top * scale, (foot - font->FontSize) * scale};
+  return {it->above * scale, it->below * scale};
 }
 
 namespace {
