@@ -118,3 +118,16 @@ MemberRow member_row(const MemberSummary& m, double now) {
   }
   return row;
 }
+
+std::array<float, 11> member_column_widths(const std::vector<MemberRow>& rows,
+                                           const std::function<float(std::string_view)>& text_width) {
+  std::array<float, 11> widths{};
+  for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = text_width(MEMBER_HEADERS[c]);
+  for (const MemberRow& row : rows)
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      float w = text_width(row.cells[c].text);
+      if (c == MEMBER_STATE_COLUMN) w += MEMBER_DOT_SIZE + MEMBER_DOT_GAP;
+      widths[c] = std::max(widths[c], w);
+    }
+  return widths;
+}

@@ -2,6 +2,7 @@
 // once (merged by name), their order, their state, and the texts and colours of the table.
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,15 @@ struct MemberRow {
 };
 // The table row of a member at `now` (UNIX seconds).
 MemberRow member_row(const MemberSummary& m, double now);
+
+// The state cell: a dot this wide, this gap, then the state's label.
+inline constexpr float MEMBER_DOT_SIZE = 10;
+inline constexpr float MEMBER_DOT_GAP = 6;
+// Each column as wide as its widest text, header included (the state column's texts with the
+// dot before them), as `text_width` measures a text: the grid never squeezes a column, and
+// the area around it scrolls to the last one.
+std::array<float, 11> member_column_widths(const std::vector<MemberRow>& rows,
+                                           const std::function<float(std::string_view)>& text_width);
 
 inline constexpr std::string_view MEMBERS_HEADING = "ΜΕΛΗ ΤΜΗΜΑΤΩΝ";
 inline constexpr std::string_view MEMBERS_EMPTY = "Τα επιλεγμένα τμήματα δεν έχουν μέλη.";

@@ -1,13 +1,35 @@
 // The wallboard's members panel: each member of the shown departments once, in a striped
-// table that scrolls sideways when it is wider than the page, and its footnote.
+// table whose columns take their content's width, scrolling sideways when it is wider than
+// the page, and its footnote.
+#include <imgui_internal.h>
+
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "app/wallboard/members.h"
 #include "gui/wallboard/wallboard_panels_ui.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/style.h"
 #include "gui/widgets/widgets.h"
 
 namespace {
+
+float shown_width(std::string_view text) {
+  std::string shown = ui_text(text);
+  return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x;
+}
+
+// The cell just drawn in the interface tests' record: its column's content area and how wide
+// its content, drawn from `x0`, came out.
+void record_member_cell(int row, std::size_t col, std::string_view text, float x0) {
+  if (!layout_recording()) return;
+  const ImGuiTable* table = ImGui::GetCurrentTable();
+  const ImGuiTableColumn& column = table->Columns[table->CurrentColumn];
+  layout_cell("wb_members", row, static_cast<int>(col), MEMBER_HEADERS[col], text, false, column.WorkMinX,
+              ImGui::GetItemRectMin().y, std::max(column.WorkMinX, column.WorkMaxX), ImGui::GetItemRectMax().y,
+              ImGui::GetItemRectMax().x - x0);
+}
 
 void cell_label(const MemberCell& c) {
   if (c.color)
@@ -19,38 +41,50 @@ void cell_label(const MemberCell& c) {
 void member_status_cell(Rgb color, const MemberCell& text, bool offline) {
   ImVec2 at = ImGui::GetCursorScreenPos();
   float line = ImGui::GetTextLineHeight();
-  ImGui::Dummy(ImVec2(10, line));
-  ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + 5, at.y + line * 0.5f), 5, to_u32(color));
-  ImGui::SameLine(0, 6);
+  ImGui::Dummy(ImVec2(MEMBER_DOT_SIZE, line));
+  ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(at.x + MEMBER_DOT_SIZE / 2, at.y + line * 0.5f),
+                                              MEMBER_DOT_SIZE / 2, to_u32(color));
+  ImGui::SameLine(0, MEMBER_DOT_GAP);
   if (offline)
     label_colored(text.text, to_vec4(wb_color::secondary));
   else
     label(text.text);
 }
 
-void wb_members_table_body(const std::vector<MemberSummary>& rows, double now) {
+void wb_members_table_body(const std::vector<MemberRow>& rows) {
   ImGui::TableNextRow();
-  for (auto h : MEMBER_HEADERS) {
+  for (std::size_t c = 0; c < MEMBER_HEADERS.size(); ++c) {
     ImGui::TableNextColumn();
-    label_colored(h, to_vec4(wb_color::subtitle));
+    const float x0 = ImGui::GetCursorScreenPos().x;
+    label_colored(MEMBER_HEADERS[c], to_vec4(wb_color::subtitle));
+    record_member_cell(-1, c, MEMBER_HEADERS[c], x0);
   }
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    MemberRow row = member_row(rows[i], now);
+    const MemberRow& row = rows[i];
     ImGui::TableNextRow();
     ImGui::PushID(static_cast<int>(i));
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
       ImGui::TableNextColumn();
+      const float x0 = ImGui::GetCursorScreenPos().x;
       if (c == MEMBER_STATE_COLUMN)
         member_status_cell(row.dot, row.cells[c], row.offline);
       else
         cell_label(row.cells[c]);
+      record_member_cell(static_cast<int>(i), c, row.cells[c].text, x0);
     }
     ImGui::PopID();
   }
 }
 
 // The table inside a sideways scrolling area exactly as high as the table was last frame.
-void wallboard_members_area(const std::vector<MemberSummary>& rows, double now, float width) {
+// Every column is given its content's width, and the table room for all of them: a table
+// that does not scroll by itself squeezes its columns into the room it has.
+void wallboard_members_area(const std::vector<MemberSummary>& members, double now, float width) {
+  std::vector<MemberRow> rows;
+  rows.reserve(members.size());
+  for (const MemberSummary& m : members) rows.push_back(member_row(m, now));
+  const std::array<float, 11> widths = member_column_widths(rows, shown_width);
+
   ImGuiStorage* store = ImGui::GetStateStorage();
   ImGuiID h_key = ImGui::GetID("wb_members_h#height"), bar_key = ImGui::GetID("wb_members_h#bar");
   float estimate = static_cast<float>(rows.size() + 1) * (ImGui::GetTextLineHeight() + 6);
@@ -58,9 +92,14 @@ void wallboard_members_area(const std::vector<MemberSummary>& rows, double now, 
   float height = table_h + (store->GetBool(bar_key) ? ImGui::GetStyle().ScrollbarSize : 0) + 1;
   ImGui::BeginChild("wb_members_h", ImVec2(width, height), false, ImGuiWindowFlags_HorizontalScrollbar);
   ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(7, 3));  // 14 between columns, 6 between rows
+  // Room enough for every column with its padding; the table then ends at its last column.
+  float room = 0;
+  for (float w : widths) room += w + 2 * 7 + 2;
   if (ImGui::BeginTable("wb_members", 11,
-                        ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX)) {
-    wb_members_table_body(rows, now);
+                        ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX,
+                        ImVec2(room, 0))) {
+    for (float w : widths) ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, w);
+    wb_members_table_body(rows);
     ImGui::EndTable();
     keep_size_for_next_frame(store, h_key, ImGui::GetItemRectSize().y);
   }

@@ -117,7 +117,7 @@ void layout_rect(std::string_view kind, std::string_view name, float x0, float y
 }
 
 void layout_cell(std::string_view table, int row, int col, std::string_view column, std::string_view text,
-                 bool link, float x0, float y0, float x1, float y1) {
+                 bool link, float x0, float y0, float x1, float y1, float text_w) {
   if (!layout_recording()) return;
   nlohmann::json line = placed(ImRect(x0, y0, x1, y1));
   line["kind"] = row < 0 ? "header" : "cell";
@@ -128,6 +128,7 @@ void layout_cell(std::string_view table, int row, int col, std::string_view colu
   line["text"] = text;
   line["link"] = link;
   line["hovered"] = ImGui::IsMouseHoveringRect(ImVec2(x0, y0), ImVec2(x1, y1));
+  if (text_w >= 0) line["text_w"] = text_w;
   add(std::move(line));
 }
 

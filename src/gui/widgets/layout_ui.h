@@ -23,7 +23,7 @@
 //                                                       "##" and its series) and a call list's
 //                                                       scroll bar (name: the table's)
 //   {"kind":"header"|"cell","table":..,"row":..,"col":..,"column":..,"text":..,"link":bool,
-//    "window":..,"root":..,"rect":[..],"visible":[..]|null,"hovered":bool}
+//    "window":..,"root":..,"rect":[..],"visible":[..]|null,"hovered":bool[,"text_w":..]}
 // Rectangles are in window coordinates; "visible" is the part inside its clip rectangle.
 #pragma once
 #include <string>
@@ -38,9 +38,10 @@ bool layout_recording();
 void layout_item(std::string_view kind, std::string_view name, std::string_view text = {});
 // A control whose rectangle is known but is not the last item (a combo's frame).
 void layout_rect(std::string_view kind, std::string_view name, float x0, float y0, float x1, float y1);
-// A table cell (`row` -1 for the header row) with its column's header and its text.
+// A table cell (`row` -1 for the header row) with its column's header and its text; with
+// `text_w` (0 or more), also how wide the toolkit drew that text ("text_w").
 void layout_cell(std::string_view table, int row, int col, std::string_view column, std::string_view text,
-                 bool link, float x0, float y0, float x1, float y1);
+                 bool link, float x0, float y0, float x1, float y1, float text_w = -1);
 
 // Names the ImGui table just begun: controls and cells drawn in it carry "table" (this
 // name), "row" (0 for the first row after `header_rows`, or what layout_table_row set)

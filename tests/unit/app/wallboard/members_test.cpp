@@ -1,6 +1,8 @@
 // The wallboard's members panel: merging by name, the order, the state and the row texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 
@@ -180,4 +182,31 @@ TEST(WallboardMembers, RowTexts) {
   // A paused member whose pause start is missing.
   s.last_pause = 0;
   EXPECT_EQ(member_row(s, now).cells[9].text, "–");
+}
+
+TEST(WallboardMembers, EachColumnAsWideAsItsWidestText) {
+  // One unit a byte: every header and cell is measured, the widest of each column wins, and
+  // the state column's texts carry the dot and its gap.
+  const auto bytes = [](std::string_view t) { return static_cast<float>(t.size()); };
+  const std::array<float, 11> headers_only = member_column_widths({}, bytes);
+  for (std::size_t c = 0; c < 11; ++c) EXPECT_FLOAT_EQ(headers_only[c], MEMBER_HEADERS[c].size()) << c;
+
+  const double now = 1767603600;
+  MemberSummary short_one{.name = "9", .state = "idle"};
+  MemberSummary long_one{.name = "1001", .ext_name = "Αικατερίνη Παπαδοπούλου", .queues = {"600", "601", "1000"},
+                         .state = "ringing", .reason = "Εκπαίδευση νέων συναδέλφων", .paused = true};
+  const std::vector<MemberRow> rows{member_row(short_one, now), member_row(long_one, now)};
+  const std::array<float, 11> w = member_column_widths(rows, bytes);
+  for (std::size_t c = 0; c < 11; ++c) {
+    float widest = static_cast<float>(MEMBER_HEADERS[c].size());
+    for (const MemberRow& r : rows)
+      widest = std::max(widest, static_cast<float>(r.cells[c].text.size()) +
+                                    (c == MEMBER_STATE_COLUMN ? MEMBER_DOT_SIZE + MEMBER_DOT_GAP : 0));
+    EXPECT_FLOAT_EQ(w[c], widest) << c;
+  }
+  // The long texts widen their own columns only.
+  EXPECT_FLOAT_EQ(w[0], std::string_view("1001 - Αικατερίνη Παπαδοπούλου").size());
+  EXPECT_FLOAT_EQ(w[8], std::string_view("Εκπαίδευση νέων συναδέλφων").size());
+  EXPECT_FLOAT_EQ(w[2], std::string_view("Διαθέσιμο").size() + 16);
+  EXPECT_FLOAT_EQ(w[3], MEMBER_HEADERS[3].size());
 }
