@@ -53,3 +53,20 @@ float card_section_width(std::size_t items, float cell_w) {
   if (items == 0) return 0;
   return static_cast<float>(items) * cell_w + static_cast<float>(items - 1) * CARD_CELL_GAP;
 }
+
+std::vector<std::vector<std::size_t>> card_section_lines(const std::vector<CardSection>& sections, float cell_w,
+                                                         float body_w) {
+  std::vector<std::vector<std::size_t>> lines;
+  float end = 0;  // the right edge of the current line's last section
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const float w = card_section_width(sections[i].items.size(), cell_w);
+    if (lines.empty() || end + CARD_SECTION_GAP + w > body_w) {
+      lines.push_back({i});
+      end = w;
+    } else {
+      lines.back().push_back(i);
+      end += CARD_SECTION_GAP + w;
+    }
+  }
+  return lines;
+}

@@ -36,3 +36,9 @@ float card_cell_width(float body_w);
 float card_value_size();
 // The width of a section of `items` cells.
 float card_section_width(std::size_t items, float cell_w);
+// The sections' lines in a body `body_w` wide: left to right, CARD_SECTION_GAP apart; a
+// section that does not fit beside those before it starts the next line, so with the cells
+// at their narrowest the card still lies whole inside the body. Each line lists its
+// sections' indexes; a line holds at least one.
+std::vector<std::vector<std::size_t>> card_section_lines(const std::vector<CardSection>& sections, float cell_w,
+                                                         float body_w);

@@ -1,8 +1,9 @@
 // A department's detail card under the tiles: a white header with its name, and a dark body
-// with three groups of outlined figure cells.
+// with three groups of outlined figure cells, on as many lines as the body's width needs.
 #include <string>
 
 #include "gui/wallboard/wallboard_panels_ui.h"
+#include "gui/widgets/layout_ui.h"
 #include "gui/widgets/widgets.h"
 
 namespace {
@@ -30,6 +31,7 @@ void bar_list_rows(const CardSection& section, float cell_w) {
     if (i > 0) ImGui::SameLine(0, CARD_CELL_GAP);
     ImGui::PushID(static_cast<int>(i));
     wb_item_cell(section.items[i], cell_w);
+    layout_item("label", "wb_card_cell", section.items[i].caption);  // for the interface tests: each box
     ImGui::PopID();
   }
 }
@@ -46,14 +48,21 @@ void wb_section_ui(const CardSection& section, float cell_w) {
   bar_list_rows(section, cell_w);
 }
 
-void wb_card_sections_row(const std::vector<CardSection>& sections, float cell_w) {
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    if (i > 0) ImGui::SameLine(0, CARD_SECTION_GAP);
-    ImGui::PushID(static_cast<int>(i));
-    ImGui::BeginGroup();
-    wb_section_ui(sections[i], cell_w);
-    ImGui::EndGroup();
-    ImGui::PopID();
+// The sections side by side, 18 apart; those that do not fit beside the others go on the
+// next line of the card, 18 below.
+void wb_card_sections_row(const std::vector<CardSection>& sections, float cell_w, float body_w) {
+  const auto lines = card_section_lines(sections, cell_w, body_w);
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (l > 0) vspace(CARD_SECTION_GAP - ImGui::GetStyle().ItemSpacing.y);
+    for (std::size_t k = 0; k < lines[l].size(); ++k) {
+      const std::size_t i = lines[l][k];
+      if (k > 0) ImGui::SameLine(0, CARD_SECTION_GAP);
+      ImGui::PushID(static_cast<int>(i));
+      ImGui::BeginGroup();
+      wb_section_ui(sections[i], cell_w);
+      ImGui::EndGroup();
+      ImGui::PopID();
+    }
   }
 }
 
@@ -63,7 +72,7 @@ void wb_card_header(const QueueSummary& s) {
 }
 
 void wb_card_body(const QueueSummary& s, float body_w) {
-  wb_card_sections_row(card_sections(s), card_cell_width(body_w));
+  wb_card_sections_row(card_sections(s), card_cell_width(body_w), body_w);
 }
 
 }  // namespace

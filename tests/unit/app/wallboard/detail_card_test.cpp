@@ -87,3 +87,36 @@ TEST(WallboardCard, CellSize) {
   EXPECT_FLOAT_EQ(card_section_width(2, 90) + 2 * card_section_width(3, 90) + 2 * CARD_SECTION_GAP, 786);
   EXPECT_NEAR(card_value_size(), 28.12, 1e-4);
 }
+
+TEST(WallboardCard, SectionsThatDoNotFitTakeTheNextLine) {
+  // The groups are 2, 3 and 3 cells: at the narrowest cells 186, 282 and 282 wide, 18 apart.
+  const std::vector<CardSection> sections = card_sections(QueueSummary{});
+  using Lines = std::vector<std::vector<std::size_t>>;
+  struct Case {
+    float body_w;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {900, {{0, 1, 2}}},    // cells of 103.25: the eight fill the body
+      {794, {{0, 1, 2}}},    // the narrowest cells, 786 in all, fit
+      {785, {{0, 1}, {2}}},  // one short of it: "Σήμερα" goes under the others
+      {700, {{0, 1}, {2}}},
+      {486, {{0, 1}, {2}}},  // 186 + 18 + 282 exactly
+      {485, {{0}, {1}, {2}}},
+      {200, {{0}, {1}, {2}}},  // narrower than a group: each on its own line still
+  };
+  for (const Case& c : cases) {
+    const float cw = card_cell_width(c.body_w);
+    const Lines lines = card_section_lines(sections, cw, c.body_w);
+    EXPECT_EQ(lines, c.lines) << c.body_w;
+    // What a line holds ends inside the body, unless it is one group wider than the body.
+    for (const auto& line : lines) {
+      float w = 0;
+      for (std::size_t k = 0; k < line.size(); ++k)
+        w += (k ? CARD_SECTION_GAP : 0) + card_section_width(sections[line[k]].items.size(), cw);
+      if (line.size() > 1) {
+        EXPECT_LE(w, c.body_w) << c.body_w;
+      }
+    }
+  }
+}
