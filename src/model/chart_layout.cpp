@@ -151,6 +151,33 @@ double chart_value_max(const Chart& c, unsigned kind) {
   return m;
 }
 
+// ---- Header row --------------------------------------------------------------------
+
+ChartHeaderRow chart_header_row(const ChartHeaderWidths& in) {
+  ChartHeaderRow out;
+  const bool legend = in.legend > 0, chooser = in.chooser > 0;
+  const float before_chooser = legend ? kChartLegendGap : kChartTitleGap;
+  const float legend_room = legend ? kChartTitleGap + in.legend : 0;
+  const float chooser_room = chooser ? before_chooser + in.chooser : 0;
+  if (in.title + legend_room + chooser_room <= in.row) {
+    out.title_w = in.title;
+    out.legend_x = in.title + kChartTitleGap;
+    out.chooser_x = in.title + legend_room + (chooser ? before_chooser : 0);
+    return out;
+  }
+  out.chooser_x = chooser ? std::max(0.0f, in.row - in.chooser) : in.row;
+  const float beside = (chooser ? out.chooser_x - before_chooser : in.row) - legend_room;
+  if (!legend || beside >= std::min(in.title, in.title_least)) {
+    out.title_w = std::clamp(beside, 0.0f, in.title);
+    out.legend_x = out.title_w + kChartTitleGap;
+    return out;
+  }
+  // The legend would leave the title too little: it takes the line under the row.
+  out.legend_below = true;
+  out.title_w = std::clamp(chooser ? out.chooser_x - kChartTitleGap : in.row, 0.0f, in.title);
+  return out;
+}
+
 // ---- Plot items ----------------------------------------------------------------------
 
 double chart_category_position(std::size_t i, std::size_t n, bool horizontal) {

@@ -74,6 +74,34 @@ std::vector<double> chart_totals(const Chart& c);
 double chart_value_max(const Chart& c, unsigned kind);
 inline constexpr double kChartHeadroom = 1.08;
 
+// ---- Header row --------------------------------------------------------------------
+
+// The gaps of the header row: after the title, between legend entries, before the chooser
+// (after the legend; after a title without a legend, the first).
+inline constexpr float kChartTitleGap = 16;
+inline constexpr float kChartLegendGap = 12;
+inline constexpr float kChartChooserWidth = 170;
+
+// The header row at its width, in the row's own coordinates (0 its left edge, `row` its right
+// one): the title, the legend and the kind chooser left to right where all fit. Where they do
+// not, the chooser stands whole at the row's right end and the title gives way, cut with "…";
+// where the title would keep less than `title_least` beside the legend, the legend goes on the
+// line under the row, from its left, and the title has the room up to the chooser.
+struct ChartHeaderWidths {
+  float row = 0;
+  float title = 0;        // the title's whole width
+  float title_least = 0;  // the least of the title shown beside the legend (its first word and "…")
+  float legend = 0;       // the legend's entries with the gaps between them; 0: no legend
+  float chooser = 0;      // 0: no chooser
+};
+struct ChartHeaderRow {
+  float title_w = 0;  // below the whole width: cut with "…"
+  float legend_x = 0;
+  bool legend_below = false;
+  float chooser_x = 0;
+};
+ChartHeaderRow chart_header_row(const ChartHeaderWidths& in);
+
 // ---- Plot items in plot coordinates -------------------------------------------------
 
 // Category i sits at i on a vertical chart and at n-1-i on a horizontal one (first on top).

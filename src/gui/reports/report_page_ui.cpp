@@ -18,6 +18,7 @@
 void report_header_ui(const ReportState& r, Page page) {
   const std::string title = r.report_title.empty() ? std::string(page_title(page)) : r.report_title;
   bold_text(title, 20);
+  layout_item("label", "page_title", title);
   ImGui::SameLine();
   // The subtitle sits on the title's baseline.
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);

@@ -55,49 +55,79 @@ void swatch(float size, ImU32 color) {
   ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + size, p.y + size), color, kSwatchRounding);
 }
 
+float shown_width(std::string_view text) {
+  std::string shown = ui_text(text);
+  return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x;
+}
+
+// The legend's entries from the cursor, each centred in the line from `line_top`, `line_h` high.
+void chart_legend_ui(const std::vector<ChartSeries>& legend, float line_top, float line_h, float legend_h) {
+  for (std::size_t i = 0; i < legend.size(); ++i) {
+    if (i > 0) ImGui::SameLine(0, kChartLegendGap);
+    centre_in_row(line_top, line_h, kLegendSwatch);
+    swatch(kLegendSwatch, color32(legend[i]));
+    ImGui::SameLine(0, 5);
+    centre_in_row(line_top, line_h, legend_h);
+    label_styled(chart_series_name(legend[i]), FontFamily::Proportional, 12.5f, &colors::subtitle);
+  }
+}
+
 // Title, legend and (with two or more kinds) the chooser, in one row; may change `kind`.
+// The chooser never leaves the row: where the row is short the title gives way, and then the
+// legend takes the line below (chart_header_row).
 void chart_controls_ui(const Chart& c, bool single, unsigned& kind, unsigned kind_count) {
-  float row_top = ImGui::GetCursorPosY();
+  const float left = ImGui::GetCursorPosX();
+  const float row_top = ImGui::GetCursorPosY();
+  const std::vector<ChartSeries> legend = chart_legend(single, kind);
+  ChartHeaderWidths in;
+  in.row = ImGui::GetContentRegionAvail().x;
   float title_h, legend_h;
   {
     FontScope f(FontFamily::Bold, 16);
     title_h = ImGui::GetTextLineHeight();
+    in.title = shown_width(c.title);
+    const std::string_view title(c.title);
+    in.title_least = std::min(in.title, shown_width(std::string(title.substr(0, title.find(' '))) + "…"));
   }
   {
     FontScope f(FontFamily::Proportional, 12.5f);
     legend_h = ImGui::GetTextLineHeight();
+    for (std::size_t i = 0; i < legend.size(); ++i)
+      in.legend += (i > 0 ? kChartLegendGap : 0) + kLegendSwatch + 5 + shown_width(chart_series_name(legend[i]));
   }
-  float row_h = std::max(title_h, kind_count >= 2 ? ImGui::GetFrameHeight() : 0.0f);
+  in.chooser = kind_count >= 2 ? kChartChooserWidth : 0;
+  const ChartHeaderRow row = chart_header_row(in);
+  const float row_h = std::max(title_h, kind_count >= 2 ? ImGui::GetFrameHeight() : 0.0f);
 
   centre_in_row(row_top, row_h, title_h);
-  bold_text(c.title, 16);
-
-  bool first = true;
-  for (ChartSeries s : chart_legend(single, kind)) {
-    ImGui::SameLine(0, first ? 16.0f : 12.0f);
-    first = false;
-    centre_in_row(row_top, row_h, kLegendSwatch);
-    swatch(kLegendSwatch, color32(s));
-    ImGui::SameLine(0, 5);
-    centre_in_row(row_top, row_h, legend_h);
-    label_styled(chart_series_name(s), FontFamily::Proportional, 12.5f, &colors::subtitle);
+  label_elided(c.title, row.title_w, FontFamily::Bold, 16);
+  if (!legend.empty() && !row.legend_below) {
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorPosX(left + row.legend_x);
+    chart_legend_ui(legend, row_top, row_h, legend_h);
   }
-  if (kind_count < 2) return;
-
-  ImGui::SameLine(0, first ? 16.0f : 12.0f);
-  centre_in_row(row_top, row_h, ImGui::GetFrameHeight());
-  ImGui::SetNextItemWidth(170);
-  std::string shown(chart_kind_label(kind, single));
-  layout_next_combo("##chart_kind_cb");
-  if (ImGui::BeginCombo("##chart_kind_cb", shown.c_str())) {
-    for (unsigned k : chart_kind_choices(kind_count, single)) {
-      std::string text(chart_kind_label(k, single));
-      ImGui::PushID(static_cast<int>(k));
-      if (ImGui::Selectable(text.c_str(), k == kind)) kind = k;
-      layout_item("select", text);
-      ImGui::PopID();
+  if (kind_count >= 2) {
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorPosX(left + row.chooser_x);
+    centre_in_row(row_top, row_h, ImGui::GetFrameHeight());
+    ImGui::SetNextItemWidth(kChartChooserWidth);
+    std::string shown(chart_kind_label(kind, single));
+    layout_next_combo("##chart_kind_cb");
+    if (ImGui::BeginCombo("##chart_kind_cb", shown.c_str())) {
+      for (unsigned k : chart_kind_choices(kind_count, single)) {
+        std::string text(chart_kind_label(k, single));
+        ImGui::PushID(static_cast<int>(k));
+        if (ImGui::Selectable(text.c_str(), k == kind)) kind = k;
+        layout_item("select", text);
+        ImGui::PopID();
+      }
+      ImGui::EndCombo();
     }
-    ImGui::EndCombo();
+  }
+  if (!legend.empty() && row.legend_below) {
+    ImGui::SetCursorPosX(left);
+    const float line_top = ImGui::GetCursorPosY();
+    chart_legend_ui(legend, line_top, std::max(legend_h, kLegendSwatch), legend_h);
   }
 }
 

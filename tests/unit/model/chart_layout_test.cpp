@@ -370,3 +370,64 @@ TEST(ChartTooltip, Rows) {
   EXPECT_TRUE(one.rows.empty());
   EXPECT_EQ(chart_tooltip(make_chart({"a", "b"}, {1500}, {}), 1, true).line, "Κλήσεις: 0");
 }
+
+TEST(ChartHeader, TheChooserStaysWholeAtTheRowsEnd) {
+  // A title 300 wide ("Κίνηση…" 70 the least of it), a legend 260 wide, the chooser 170.
+  struct Case {
+    float row, title, legend, chooser;
+    float title_w, legend_x;
+    bool legend_below;
+    float chooser_x;
+  };
+  const Case cases[] = {
+      // Everything fits: left to right, 16 after the title, 12 before the chooser.
+      {800, 300, 260, 170, 300, 316, false, 588},
+      {758, 300, 260, 170, 300, 316, false, 588},  // exactly
+      // Short of room: the chooser at the end, the title cut before the legend.
+      {700, 300, 260, 170, 242, 258, false, 530},
+      {528, 300, 260, 170, 70, 86, false, 358},  // the title's least exactly
+      // Less than that beside the legend: the legend below, the title up to the chooser.
+      {527, 300, 260, 170, 300, 0, true, 357},
+      {400, 300, 260, 170, 214, 0, true, 230},
+      // No legend (one series): the title gives way to the chooser alone.
+      {400, 300, 0, 170, 214, 316, false, 230},
+      {600, 300, 0, 170, 300, 316, false, 316},
+      // No chooser (a horizontal chart of one series): the title cut at the row's end.
+      {250, 300, 0, 0, 250, 266, false, 250},
+  };
+  for (const Case& c : cases) {
+    const ChartHeaderRow r = chart_header_row(
+        {.row = c.row, .title = c.title, .title_least = 70, .legend = c.legend, .chooser = c.chooser});
+    const std::string what = std::to_string(c.row) + " " + std::to_string(c.legend) + " " + std::to_string(c.chooser);
+    EXPECT_FLOAT_EQ(r.title_w, c.title_w) << what;
+    EXPECT_EQ(r.legend_below, c.legend_below) << what;
+    if (c.legend > 0 && !c.legend_below) {
+      EXPECT_FLOAT_EQ(r.legend_x, c.legend_x) << what;
+    }
+    EXPECT_FLOAT_EQ(r.chooser_x, c.chooser_x) << what;
+  }
+  // At every width, whatever the texts: the chooser whole inside the row, nothing on its line
+  // running into it, the title never wider than itself.
+  for (float row = 300; row <= 1800; row += 3)
+    for (float title : {0.0f, 120.0f, 400.0f, 1500.0f})
+      for (float legend : {0.0f, 180.0f, 280.0f}) {
+        const ChartHeaderRow r =
+            chart_header_row({.row = row, .title = title, .title_least = std::min(title, 70.0f), .legend = legend,
+                              .chooser = 170});
+        const std::string what = std::to_string(row) + " " + std::to_string(title) + " " + std::to_string(legend);
+        EXPECT_GE(r.chooser_x, 0) << what;
+        EXPECT_LE(r.chooser_x + 170, row + 0.01f) << what;
+        EXPECT_LE(r.title_w, title) << what;
+        const float before_chooser = legend > 0 && !r.legend_below ? r.legend_x + legend + 12 : r.title_w + 16;
+        EXPECT_LE(before_chooser, r.chooser_x + 0.01f) << what;
+        if (legend > 0 && !r.legend_below) {
+          EXPECT_FLOAT_EQ(r.legend_x, r.title_w + 16) << what;
+        }
+        if (r.legend_below) {
+          EXPECT_LT(r.chooser_x - 12 - legend - 16, std::min(title, 70.0f)) << what;
+        }
+        if (r.title_w < title) {
+          EXPECT_FLOAT_EQ(r.chooser_x + 170, row) << what;
+        }
+      }
+}
