@@ -328,7 +328,10 @@ class FrameLoop {
     if (take_animation_request()) request_repaint_after(ui_, 0.1);
     // A layout sized from the last frame changed: draw again now, without waiting for input
     // (a few frames in a row at most, should two sizes ever chase each other).
-    if (take_settling_request() && settling_frames_ < 4) {
+    // So does a window whose contents changed size: its scroll range and bars follow a frame
+    // later (a page that grew a vertical bar is a bar's width narrower than its contents were).
+    const bool resized = window_contents_resized();
+    if ((take_settling_request() || resized) && settling_frames_ < 4) {
       ++settling_frames_;
       extra_frames_ = std::max(extra_frames_, 1);
     } else {

@@ -92,6 +92,19 @@ bool take_settling_request() {
   return s;
 }
 
+bool window_contents_resized() {
+  for (const ImGuiWindow* w : GImGui->Windows) {
+    if (!w->Active || w->Hidden) continue;
+    // As ImGui works the size out at the start of the next frame.
+    const float x = w->ContentSizeExplicit.x != 0 ? w->ContentSizeExplicit.x
+                                                  : IM_FLOOR(w->DC.CursorMaxPos.x - w->DC.CursorStartPos.x);
+    const float y = w->ContentSizeExplicit.y != 0 ? w->ContentSizeExplicit.y
+                                                  : IM_FLOOR(w->DC.CursorMaxPos.y - w->DC.CursorStartPos.y);
+    if (x != w->ContentSize.x || y != w->ContentSize.y) return true;
+  }
+  return false;
+}
+
 void hover_hand(std::string_view tooltip) {
   if (!ImGui::IsItemHovered()) return;
   ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);

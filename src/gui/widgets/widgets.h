@@ -30,6 +30,10 @@ bool take_animation_request();
 void keep_size_for_next_frame(ImGuiStorage* store, ImGuiID key, float value);
 // True when a kept size changed this frame (and clears the request).
 bool take_settling_request();
+// True when a window's contents, as this frame drew them, differ in size from what the
+// window had from the frame before: its scrolling range and its scroll bars follow them only
+// in the next frame.
+bool window_contents_resized();
 // While the last item is hovered: the pointing hand and a tooltip.
 void hover_hand(std::string_view tooltip = {});
 // While the last item is hovered: its frame's border drawn again in `color` (ImGui has no
