@@ -33,7 +33,8 @@ bool nav_entry(Page p, bool current) {
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::GetStyle().Colors[ImGuiCol_Text]);
   }
   ImGui::PushID(static_cast<int>(p));
-  bool clicked = button(text, ImVec2(228, 30));
+  // Narrower only beside the panel's scroll bar, which would otherwise cover its end.
+  bool clicked = button(text, ImVec2(std::min(228.0f, ImGui::GetContentRegionAvail().x), 30));
   ImGui::PopID();
   ImGui::PopStyleColor(4);
   ImGui::PopStyleVar(2);
