@@ -65,8 +65,10 @@ Commands (each exits non-zero with a message when WAIT_LIMIT passes):
                        a window at a time, for what is drawn only in view; fails on the first
                        that no window around it can scroll into view with a scroll bar drawn
                        that way (a scroll nothing on screen shows is no way for a user: the
-                       wheels reach the windows' starts but go on only where a bar is drawn);
-                       prints how many there were
+                       wheels reach the windows' starts but go on only where a bar is drawn),
+                       or when a window of ROOT is wider inside than it is and draws no
+                       sideways scroll bar (content a user cannot know is there); prints how
+                       many there were
   focus                clicks a spot of the backmost window that holds no control: without a
                        window manager SDL takes the keyboard focus (and the toolkit the pointer)
                        only from a click
@@ -614,15 +616,46 @@ def in_view_and_still(root, items):
             if k in now and now[k]["rect"] == c["rect"] and whole_in_view(again, now[k]) is not None]
 
 
+def hidden_sideways(layout, root):
+    """ROOT's windows whose content is wider than they are with no sideways scroll bar drawn:
+    what lies past their right edge is there for a wheel that nobody knows to turn. (Not a
+    text field's own window: its text follows the caret, as in any field.)"""
+    fields = {(c["window"], c["name"]) for c in layout if c.get("kind") in ("input", "password")}
+
+    def is_field(w):
+        parent, _, own = w["name"].rpartition("/")
+        return (parent, own.rsplit("_", 1)[0]) in fields
+    return [w for w in layout if w.get("kind") == "window" and w.get("root") == root and not w.get("tooltip")
+            and w.get("scroll_max", [0, 0])[0] > 0.5 and not shows_bar(w, 0) and not is_field(w)]
+
+
+def check_nothing_hidden_sideways(layout, root):
+    """Fails when a window of ROOT stays wider inside than it is, with no bar that says so, for
+    a few seconds (a page may take a frame or two to settle its bars)."""
+    if not hidden_sideways(layout, root):
+        return
+    end = time.monotonic() + 3
+    while time.monotonic() < end:
+        time.sleep(0.2)
+        hidden = hidden_sideways(read_layout() or [], root)
+        if not hidden:
+            return
+    fail("content lies past the right edge of %s, which draws no sideways scroll bar" % ", ".join(
+        "%s (%s wide, content %.0f more)" % (w["name"], w["rect"][2] - w["rect"][0], w["scroll_max"][0])
+        for w in hidden))
+
+
 def reach_all(root):
     """Every control and header of ROOT's windows brought into view and hovered, page by
     page from the top: the controls of a table out of view are not drawn, so each step down
-    looks again for ones not yet reached."""
+    looks again for ones not yet reached. No window of ROOT may be wider inside than it is
+    without a sideways scroll bar."""
     scroll_windows(root, False, (1, 0))
     done, count, hovered_in, scrolled_in = set(), 0, set(), set()
     swept = False
     while True:
         layout = until("a layout", read_layout)
+        check_nothing_hidden_sideways(layout, root)
         pending = [(k, c) for k, c in reach_keys(layout, root) if k not in done]
         if not pending:
             # What was drawn is reached; the windows, scrolled to it, may have jumped over
