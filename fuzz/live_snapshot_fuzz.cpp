@@ -1,7 +1,8 @@
 // libFuzzer target: any JSON text becomes a live snapshot, read by everything the live
 // view and the wallboard build from one: the extensions grid with its searches, the
 // extension window of every extension, the side panel and department cards, the action
-// bodies, the wallboard's summaries, members, cards and filter texts, and the chime rule.
+// bodies, the wallboard's summaries, members with their columns, cards with their lines and
+// filter texts, and the chime rule.
 // Input that is not JSON is skipped.
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const auto& section : card_sections(s)) touch(section.title);
     }
     double now = wallboard_now(snapshot, age);
-    for (const auto& m : sorted_members(visible_queues(wallboard_queues(snapshot), {"1", ""})))
-      for (const auto& cell : member_row(m, now).cells) touch(cell.text);
+    std::vector<MemberRow> rows;
+    for (const auto& m : sorted_members(visible_queues(wallboard_queues(snapshot), {"1", ""}))) {
+      rows.push_back(member_row(m, now));
+      for (const auto& cell : rows.back().cells) touch(cell.text);
+    }
+    for (float w : member_column_widths(rows, [](std::string_view t) { return static_cast<float>(t.size()); }))
+      touched += static_cast<std::size_t>(w);
+    for (const auto& s : wallboard_summaries(wallboard_queues(snapshot), {}, age))
+      for (float body : {200.0f, 700.0f, 1200.0f})
+        for (const auto& line : card_section_lines(card_sections(s), card_cell_width(body), body)) touched += line.size();
   }
 
   // The extension window of every extension, selected as a click would.
