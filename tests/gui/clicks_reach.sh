@@ -25,9 +25,7 @@ start_program "$out"
 login_real maria secret
 
 # The window at its minimum, resized from outside as a window manager would.
-xdotool windowsize "$XWIN" 980 600
-sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "980 600" ]; }
-wait_until sized || fail "the window did not become 980 x 600: $(clickpy frame)"
+resize_window 980 600
 reach() { clickpy reach-all "$1" >/dev/null || fail "on the page '$page'"; }
 
 page="top bar and navigation"

@@ -19,9 +19,7 @@ trap 'kill $(jobs -p) 2>/dev/null || true; cp "$out"/*.png "${KEEP_SHOTS:-/nonex
 start_server "$out"
 start_program "$out"
 login_real maria secret
-xdotool windowsize "$XWIN" 980 600
-sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "980 600" ]; }
-wait_until sized || fail "the window did not become 980 x 600: $(clickpy frame)"
+resize_window 980 600
 reach() { clickpy reach-all central >/dev/null || fail "on the page '$page'"; }
 open_page() {
   page=$1

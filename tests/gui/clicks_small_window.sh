@@ -26,9 +26,7 @@ chmod +x "$out/bin/xdg-open"
 start_server "$out"
 start_program "$out"
 login_real maria secret
-xdotool windowsize "$XWIN" 980 600
-sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "980 600" ]; }
-wait_until sized || fail "the window did not become 980 x 600: $(clickpy frame)"
+resize_window 980 600
 
 # The report pages' scroll area in the last frame: "scroll scroll_max x0 y0 x1 y1".
 report_scroll() {

@@ -14,10 +14,7 @@ out=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; cp "$out"/*.png "${KEEP_SHOTS:-/nonexistent}" 2>/dev/null || true; rm -rf "$out"' EXIT
 . "$SOURCE_DIR/tests/gui/lib.sh"
 . "$SOURCE_DIR/tests/gui/click.sh"
-fail() {
-  echo "real_errors: $*" >&2
-  exit 1
-}
+. "$SOURCE_DIR/tests/gui/clicks/common.sh"
 
 demo_with_recorded_call "$out/demo"
 start_server "$out" --demo "$out/demo"
@@ -62,12 +59,6 @@ red_in_shot() {
   wait_until _red_label_shot "$@" && return 0
   fail "$1: the error is not drawn red at $(label_rect "$2" "$3" || echo "no label $2 in $3"): $("$PNG_CHECK" "$out/$1.png" --size "$4x$5" 2>&1)"
 }
-resize() {
-  xdotool windowsize "$XWIN" "$1" "$2"
-  sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "$1 $2" ]; }
-  wait_until sized "$1" "$2" || fail "the window did not become $1 x $2: $(clickpy frame)"
-}
-
 # The server refuses the next pause; the poll the refusal forces is held until the page has
 # shown the refusal, then answers a snapshot with the tile MARKER: once that tile is drawn,
 # the poll has been taken over, and the refusal must still be on screen.
@@ -120,7 +111,7 @@ refused_saves() {  # SIZE W H
   refused_save "save_full_$1" "Λεπτομέρειες κλήσης" "$2" "$3"
 }
 
-resize 1360 768
+resize_window 1360 768
 click "◉  Ζωντανή εικόνα"
 wait_control "⏸ Παύση##pause"
 refused_pause live_1360 1360 768 409 "Ο χρήστης είναι ήδη σε παύση" 9999
@@ -128,7 +119,7 @@ refused_saves 1360 1360 768
 close_window "Λεπτομέρειες κλήσης"
 wait_no_window "Λεπτομέρειες κλήσης"
 
-resize 980 600
+resize_window 980 600
 click "◉  Ζωντανή εικόνα"
 wait_control "⏸ Παύση##pause"
 refused_pause live_980 980 600 401 "Δεν επιτρέπεται" 9998

@@ -43,6 +43,14 @@ wait_until_print() {
   printf '%s\n' "$got"
 }
 
+# resize_window W H: the window made W x H from outside, as a window manager would, until the
+# program draws its frame at that size.
+resize_window() {
+  xdotool windowsize "$XWIN" "$1" "$2"
+  sized() { [ "$(clickpy frame | cut -d' ' -f3-4)" = "$1 $2" ]; }
+  wait_until sized "$1" "$2" || fail "the window did not become $1 x $2: $(clickpy frame)"
+}
+
 # nav TITLE: clicks the navigation entry of the page with that title (after the page's icon).
 nav() {
   local name
