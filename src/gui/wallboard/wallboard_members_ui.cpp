@@ -15,11 +15,6 @@
 
 namespace {
 
-float shown_width(std::string_view text) {
-  std::string shown = ui_text(text);
-  return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x;
-}
-
 // The cell just drawn in the interface tests' record: its column's content area and how wide
 // its content, drawn from `x0`, came out.
 void record_member_cell(int row, std::size_t col, std::string_view text, float x0) {
@@ -83,7 +78,7 @@ void wallboard_members_area(const std::vector<MemberSummary>& members, double no
   std::vector<MemberRow> rows;
   rows.reserve(members.size());
   for (const MemberSummary& m : members) rows.push_back(member_row(m, now));
-  const std::array<float, 11> widths = member_column_widths(rows, shown_width);
+  const std::array<float, 11> widths = member_column_widths(rows, [](std::string_view t) { return text_width(t); });
 
   ImGuiStorage* store = ImGui::GetStateStorage();
   ImGuiID h_key = ImGui::GetID("wb_members_h#height"), bar_key = ImGui::GetID("wb_members_h#bar");
@@ -91,10 +86,11 @@ void wallboard_members_area(const std::vector<MemberSummary>& members, double no
   float table_h = store->GetFloat(h_key, estimate);
   float height = table_h + (store->GetBool(bar_key) ? ImGui::GetStyle().ScrollbarSize : 0) + 1;
   ImGui::BeginChild("wb_members_h", ImVec2(width, height), false, ImGuiWindowFlags_HorizontalScrollbar);
-  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, ImVec2(7, 3));  // 14 between columns, 6 between rows
+  const ImVec2 kCellPadding(7, 3);  // 14 between columns, 6 between rows
+  ImGui::PushStyleVar(ImGuiStyleVar_CellPadding, kCellPadding);
   // Room enough for every column with its padding; the table then ends at its last column.
   float room = 0;
-  for (float w : widths) room += w + 2 * 7 + 2;
+  for (float w : widths) room += w + 2 * kCellPadding.x + 2;
   if (ImGui::BeginTable("wb_members", 11,
                         ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoHostExtendX,
                         ImVec2(room, 0))) {

@@ -30,10 +30,6 @@ LiveView live_view(const App& app) {
   return {l.live_snapshot, live_age(l, Clock::now()), l.live_in_flight, l.live_error};
 }
 
-float text_width(std::string_view text) {
-  std::string shown = ui_text(text);
-  return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x;
-}
 float checkbox_width(std::string_view text) {
   return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + text_width(text);
 }
@@ -122,8 +118,7 @@ void wallboard_header_ui(App& app, const LiveView& live, const Json& queues, Act
   {
     FontScope f(FontFamily::Bold, kTitleSize);
     in.title = text_width(WALLBOARD_TITLE);
-    const std::string_view title(WALLBOARD_TITLE);
-    in.title_least = text_width(std::string(title.substr(0, title.find(' '))) + "…");
+    in.title_least = least_heading_width(WALLBOARD_TITLE);
   }
   in.age = age.empty() ? 0 : text_width(age);
   in.spinner = spinner_width();

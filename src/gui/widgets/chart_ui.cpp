@@ -55,11 +55,6 @@ void swatch(float size, ImU32 color) {
   ImGui::GetWindowDrawList()->AddRectFilled(p, ImVec2(p.x + size, p.y + size), color, kSwatchRounding);
 }
 
-float shown_width(std::string_view text) {
-  std::string shown = ui_text(text);
-  return ImGui::CalcTextSize(shown.c_str(), shown.c_str() + shown.size()).x;
-}
-
 // The legend's entries from the cursor, each centred in the line from `line_top`, `line_h` high.
 void chart_legend_ui(const std::vector<ChartSeries>& legend, float line_top, float line_h, float legend_h) {
   for (std::size_t i = 0; i < legend.size(); ++i) {
@@ -85,15 +80,14 @@ void chart_controls_ui(const Chart& c, bool single, unsigned& kind, unsigned kin
   {
     FontScope f(FontFamily::Bold, 16);
     title_h = ImGui::GetTextLineHeight();
-    in.title = shown_width(c.title);
-    const std::string_view title(c.title);
-    in.title_least = std::min(in.title, shown_width(std::string(title.substr(0, title.find(' '))) + "…"));
+    in.title = text_width(c.title);
+    in.title_least = least_heading_width(c.title);
   }
   {
     FontScope f(FontFamily::Proportional, 12.5f);
     legend_h = ImGui::GetTextLineHeight();
     for (std::size_t i = 0; i < legend.size(); ++i)
-      in.legend += (i > 0 ? kChartLegendGap : 0) + kLegendSwatch + 5 + shown_width(chart_series_name(legend[i]));
+      in.legend += (i > 0 ? kChartLegendGap : 0) + kLegendSwatch + 5 + text_width(chart_series_name(legend[i]));
   }
   in.chooser = kind_count >= 2 ? kChartChooserWidth : 0;
   const ChartHeaderRow row = chart_header_row(in);

@@ -304,6 +304,15 @@ float button_width(std::string_view text) {
   return ImGui::CalcTextSize(t.data(), t.data() + t.size(), true).x + ImGui::GetStyle().FramePadding.x * 2.0f;
 }
 
+float text_width(std::string_view text) {
+  std::string t = ui_text(text);
+  return ImGui::CalcTextSize(t.data(), t.data() + t.size()).x;
+}
+
+float least_heading_width(std::string_view heading) {
+  return std::min(text_width(heading), text_width(std::string(heading.substr(0, heading.find(' '))) + "…"));
+}
+
 void vertical_separator() { ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical); }
 
 WrapRow::WrapRow() : right_(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x) {}

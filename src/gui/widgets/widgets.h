@@ -81,6 +81,11 @@ bool checkbox_text(const char* id, bool* value, std::string_view text);
 
 // The width a button with this text takes.
 float button_width(std::string_view text);
+// The width the text takes in the current font, as the label helpers draw it.
+float text_width(std::string_view text);
+// The least of a heading worth showing when it is cut: its first word and "…" (the whole
+// heading when that is narrower), in the current font.
+float least_heading_width(std::string_view heading);
 // A short vertical line between items of one row.
 void vertical_separator();
 
