@@ -21,11 +21,16 @@ start_program "$out"
 login_real maria secret
 resize_window 980 600
 reach() { clickpy reach-all central >/dev/null || fail "on the page '$page'"; }
+# open_page TITLE [CONTROL]: the page by its navigation entry, once it shows CONTROL (a report
+# page: its heading, as every one has the same toolbar) and no spinner.
 open_page() {
   page=$1
   nav "$page"
-  wait_text page_title "$page" --kind label || fail "the page '$page' did not open"
-  wait_control "Εμφάνιση"
+  if [ $# -gt 1 ]; then
+    wait_control "$2"
+  else
+    wait_text page_title "$page" --kind label || fail "the page '$page' did not open"
+  fi
   wait_gone spinner --kind spinner
 }
 
@@ -84,16 +89,17 @@ for g in "Ανά ώρα|Κίνηση ανά ώρα –" "Ανά ημέρα|Κί�
   [ "${g%%|*}" = "Ανά ώρα" ] || reach
   walk_kinds
 done
+# As lines the monthly chart's title gives way to the legend and the chooser; under the
+# pointer it is whole.
+title="Κίνηση ανά μήνα – κλήσεις τμημάτων"
+wait_text "$title" "Κίνηση ανά μήνα*" --kind label
+[ "$(control_text "$title" --kind label)" != "$title" ] || fail "the chart's title is not cut at 980 x 600"
+clickpy hover "$title" --kind label
+wait_control "$title" --kind label --window "##Tooltip"
 
 # The wallboard with its detail cards and members shown (as a new user has them): each
 # figure's box, and the members table's headers, reached sideways through its own bar.
-open_page_live() {
-  page=$1
-  nav "$page"
-  wait_control "⛶ Πλήρης οθόνη"
-  wait_gone spinner --kind spinner
-}
-open_page_live "Πίνακας τμημάτων"
+open_page "Πίνακας τμημάτων" "⛶ Πλήρης οθόνη"
 has_cards() { [ "$(count wb_card_cell)" -gt 0 ]; }
 wait_until has_cards || fail "the wallboard shows no detail cards"
 reach
